@@ -1,0 +1,109 @@
+#include "color.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "colorunit.h"
+#include "platform/abort.h"
+#include "platform/output.h"
+#include "platform/terminal.h"
+
+namespace tinct {
+namespace {
+
+bool noColorRequested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+std::array<PaletteEntry, kPaletteSize> buildPalette() {
+  return {{
+      {"BLACK", makeStyle({30})},
+      {"RED", makeStyle({31})},
+      {"GREEN", makeStyle({32})},
+      {"YELLOW", makeStyle({33})},
+      {"BLUE", makeStyle({34})},
+      {"MAGENTA", makeStyle({38, 2, 254, 141, 255})},
+      {"CYAN", makeStyle({36})},
+      {"WHITE", makeStyle({37})},
+      {"GRAY", makeStyle({37, 2})},
+      {"ORANGE", makeStyle({38, 2, 255, 153, 28})},
+      {"NONE", makeStyle({})},
+  }};
+}
+
+// Both are made before main, in this order, and never change afterwards: the switch
+// first, then the palette, as within one file definitions are initialised top to bottom.
+const bool theColorSwitch = decideColorSwitch();
+const std::array<PaletteEntry, kPaletteSize> thePalette = buildPalette();
+
+}  // namespace
+
+bool decideColorSwitch() {
+  if (noColorRequested()) return false;
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
+  return isTerminal(1);
+}
+
+bool colorSwitch() {
+  return theColorSwitch;
+}
+
+const std::array<PaletteEntry, kPaletteSize>& possibleColors() {
+  return thePalette;
+}
+
+Style makeStyle(std::vector<int> codes) {
+  Style style;
+  style.open = "\x1b[";
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (i > 0) style.open += ';';
+    style.open += std::to_string(codes[i]);
+  }
+  style.open += 'm';
+  style.codes = std::move(codes);
+  style.neverColor = noColorRequested();
+  return style;
+}
+
+void Style::write(Output& out, std::string_view text, bool colorOn) const {
+  if (neverColor || !colorOn) return out.write(text);
+  out.write(open);
+  out.write(text);
+  out.write(kReset);
+}
+
+std::string_view color::name() const {
+  return index < kPaletteSize ? thePalette[index].name : std::string_view();
+}
+
+const Style* color::colorObj() const {
+  return index < kPaletteSize ? &thePalette[index].style : nullptr;
+}
+
+std::pair<color, std::string> newColor(std::string_view colorString) {
+  for (std::size_t i = 0; i < kPaletteSize; ++i)
+    if (thePalette[i].name == colorString) return {color{static_cast<std::uint8_t>(i)}, {}};
+  std::string err = "Invalid color: ";
+  err.append(colorString);
+  return {color{}, err};
+}
+
+color newColorMust(std::string_view colorString) {
+  auto [clr, err] = newColor(colorString);
+  if (!err.empty()) panic(err);
+  return clr;
+}
+
+void applyColor(Units& units, std::size_t start, std::size_t end, color clr) {
+  if (start >= end) return;
+  if (end > units.size())
+    panic("paint range [" + std::to_string(start) + ", " + std::to_string(end) +
+          ") lies beyond the " + std::to_string(units.size()) + " units of the input");
+  std::fill(units.colors.begin() + static_cast<std::ptrdiff_t>(start),
+            units.colors.begin() + static_cast<std::ptrdiff_t>(end), clr);
+}
+
+}  // namespace tinct

@@ -1,0 +1,117 @@
+#include "colorunit.h"
+
+#include <array>
+#include <cstring>
+
+#include "platform/fs.h"
+#include "platform/output.h"
+
+namespace tinct {
+namespace {
+
+// Each byte's character, built once: the per-byte path is then a table lookup.
+struct CharacterTable {
+  std::array<std::array<char, 2>, 256> bytes;
+  std::array<std::uint8_t, 256> length;
+
+  CharacterTable() {
+    for (unsigned b = 0; b < 256; ++b) {
+      if (b < 0x80) {
+        bytes[b] = {static_cast<char>(b), 0};
+        length[b] = 1;
+      } else {
+        bytes[b] = {static_cast<char>(0xC0 | (b >> 6)), static_cast<char>(0x80 | (b & 0x3F))};
+        length[b] = 2;
+      }
+    }
+  }
+};
+
+const CharacterTable characters;
+
+// Every unit's whole output, opening, character and reset, for each colour and byte:
+// printing a unit is one fixed-size copy and an advance.
+struct FrameTable {
+  static constexpr std::size_t kWidth = 32;
+  struct Frame {
+    char bytes[kWidth - 1];
+    std::uint8_t length;
+  };
+  std::array<std::array<Frame, 256>, kPaletteSize> frames;
+
+  explicit FrameTable(bool colorOn) {
+    for (std::size_t c = 0; c < kPaletteSize; ++c) {
+      const Style& style = possibleColors()[c].style;
+      for (unsigned b = 0; b < 256; ++b) {
+        std::string piece;
+        bool framed = colorOn && !style.neverColor;
+        if (framed) piece += style.open;
+        piece += characterOf(static_cast<std::uint8_t>(b));
+        if (framed) piece += kReset;
+        Frame& f = frames[c][b];
+        std::memset(f.bytes, 0, sizeof f.bytes);
+        std::memcpy(f.bytes, piece.data(), piece.size());
+        f.length = static_cast<std::uint8_t>(piece.size());
+      }
+    }
+  }
+};
+static_assert(sizeof(FrameTable::Frame) == FrameTable::kWidth);
+
+const FrameTable& framesFor(bool colorOn) {
+  static const FrameTable on(true), off(false);
+  return colorOn ? on : off;
+}
+
+}  // namespace
+
+std::string_view characterOf(std::uint8_t b) {
+  return std::string_view(characters.bytes[b].data(), characters.length[b]);
+}
+
+void colorunit::print(Output& out, bool colorOn) const {
+  clr.colorObj()->write(out, characterOf(ch), colorOn);
+}
+
+Units loadInputFile(const std::string& fileName) {
+  Units units;
+  units.data = readWholeFile(fileName);
+  units.colors.assign(units.data.size(), newColorMust("NONE"));
+  return units;
+}
+
+void printUnits(Output& out, const Units& units, bool colorOn) {
+  const auto& frames = framesFor(colorOn).frames;
+  const auto* data = reinterpret_cast<const unsigned char*>(units.data.data());
+  const color* colors = units.colors.data();
+  const std::size_t n = units.size();
+  // Whole frames are copied, so a batch needs room for a full frame per unit.
+  const std::size_t batch = out.capacity() / FrameTable::kWidth - 1;
+  for (std::size_t i = 0; i < n;) {
+    std::size_t stop = std::min(n, i + batch);
+    char* p = out.room((stop - i + 1) * FrameTable::kWidth);
+    for (; i < stop; ++i) {
+      const auto& f = frames[colors[i].index][data[i]];
+      std::memcpy(p, f.bytes, FrameTable::kWidth);
+      p += f.length;
+    }
+    out.commit(p);
+  }
+}
+
+void printCharacters(Output& out, std::string_view bytes) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  const std::size_t batch = out.capacity() / 2 - 1;
+  for (std::size_t i = 0; i < n;) {
+    std::size_t stop = std::min(n, i + batch);
+    char* p = out.room((stop - i + 1) * 2);
+    for (; i < stop; ++i) {
+      std::memcpy(p, characters.bytes[data[i]].data(), 2);
+      p += characters.length[data[i]];
+    }
+    out.commit(p);
+  }
+}
+
+}  // namespace tinct

@@ -1,0 +1,42 @@
+// The command driver and the highlighting pass.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "colorunit.h"
+#include "config.h"
+
+namespace tinct {
+
+/// True when the status of `filename` can be had, links followed, whatever kind of file it
+/// is; false when the path does not exist; any other failure aborts with a "stat" failure.
+bool fileExists(const std::string& filename);
+
+/// Aborts with "file does not exist" unless `fileExists(filename)`.
+void mustExist(const std::string& filename);
+
+/// The extension of `fileName` from its last dot, dot included, or empty when a "/" or the
+/// start of the name comes first.
+std::string_view extensionOf(std::string_view fileName);
+
+/// The rule file for `extension`: (true, "config/<extension without dot>.conf") when that
+/// path exists under the working directory, else (false, "").
+std::pair<bool, std::string> getConfig(std::string_view extension);
+
+/// Copies the file to standard output unchanged.
+void printFile(const std::string& fileName);
+
+/// Paints every rule's matches onto the units, last rule first, so that where matches
+/// overlap the rule listed first in the rule file has the final say.
+void paintRules(Stack<regColor>& rules, Units& units);
+
+/// The coloured branch: rules first, so a faulty rule file is reported before the input is
+/// read; then the units, painted and printed.
+void highlightFile(const std::string& fileName, const std::string& configFilename);
+
+/// The whole program; returns the exit status of a run that did not abort.
+int run(int argc, char** argv);
+
+}  // namespace tinct

@@ -1,0 +1,70 @@
+#include "platform/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/abort.h"
+#include "platform/fs.h"
+#include "tunables.h"
+
+namespace tinct {
+namespace {
+
+// Returns 0 or the errno of the first refused write.
+int writeAll(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
+}  // namespace
+
+Output::Output(int fd, std::string name, std::size_t capacity)
+    : fd_(fd),
+      name_(std::move(name)),
+      buf_(new char[capacity]),
+      pos_(buf_.get()),
+      end_(buf_.get() + capacity) {}
+
+void Output::flush() {
+  if (failed_) return;
+  std::size_t n = static_cast<std::size_t>(pos_ - buf_.get());
+  pos_ = buf_.get();
+  if (int err = writeAll(fd_, buf_.get(), n)) fail(err);
+}
+
+void Output::flushBeforeExit() {
+  if (failed_) return;
+  failed_ = true;
+  writeAll(fd_, buf_.get(), static_cast<std::size_t>(pos_ - buf_.get()));
+  pos_ = buf_.get();
+}
+
+void Output::writeSlow(std::string_view bytes) {
+  flush();
+  if (bytes.size() >= capacity()) {
+    if (int err = writeAll(fd_, bytes.data(), bytes.size())) fail(err);
+    return;
+  }
+  pos_ = std::copy(bytes.begin(), bytes.end(), pos_);
+}
+
+void Output::fail(int err) {
+  failed_ = true;
+  panic(fileFailure("write", name_, err));
+}
+
+Output& standardOutput() {
+  static Output out(1, "/dev/stdout", kOutputBufferSize);
+  return out;
+}
+
+}  // namespace tinct

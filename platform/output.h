@@ -1,0 +1,56 @@
+// Standard output, gathered into one buffer of our own and written in large pieces.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tinct {
+
+/// A buffered writer over a file descriptor. A failed write aborts the run: output that
+/// never reached its reader is not a success.
+class Output {
+ public:
+  /// `name` is how failures name the descriptor, e.g. "/dev/stdout".
+  Output(int fd, std::string name, std::size_t capacity);
+
+  void write(std::string_view bytes) {
+    if (bytes.size() > static_cast<std::size_t>(end_ - pos_)) return writeSlow(bytes);
+    pos_ = std::copy(bytes.begin(), bytes.end(), pos_);
+  }
+
+  /// At least `n` writable bytes at the returned cursor (`n` at most the capacity); hand
+  /// the advanced cursor back through `commit`.
+  char* room(std::size_t n) {
+    if (n > static_cast<std::size_t>(end_ - pos_)) flush();
+    return pos_;
+  }
+  void commit(char* cursor) { pos_ = cursor; }
+  std::size_t capacity() const { return static_cast<std::size_t>(end_ - buf_.get()); }
+
+  /// Writes out everything gathered so far; aborts the run when the descriptor refuses it.
+  void flush();
+
+  /// On the way out of a failed run: writes what is gathered without aborting again.
+  void flushBeforeExit();
+
+  int fd() const { return fd_; }
+
+ private:
+  void writeSlow(std::string_view bytes);
+  [[noreturn]] void fail(int err);
+
+  int fd_;
+  std::string name_;
+  std::unique_ptr<char[]> buf_;
+  char* pos_;
+  char* end_;
+  bool failed_ = false;
+};
+
+/// The process's standard output, created on first use.
+Output& standardOutput();
+
+}  // namespace tinct

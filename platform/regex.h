@@ -1,0 +1,75 @@
+// Pattern matching: RE2 underneath, none of its types above.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace re2 {
+class RE2;
+}
+
+namespace tinct {
+
+/// A compiled pattern; empty until `compilePattern` fills it.
+class Pattern {
+ public:
+  Pattern();
+  ~Pattern();
+  Pattern(Pattern&&) noexcept;
+  Pattern& operator=(Pattern&&) noexcept;
+
+  explicit operator bool() const { return re_ != nullptr; }
+  /// The pattern as written in the rule file.
+  const std::string& source() const;
+
+ private:
+  friend std::string compilePattern(std::string_view, Pattern&);
+  friend class Matcher;
+  std::unique_ptr<re2::RE2> re_;
+};
+
+/// Compiles `source`: UTF-8, leftmost-first, nothing logged. Returns an empty string, or
+/// the failure text quoting the pattern and the engine's reason.
+std::string compilePattern(std::string_view source, Pattern& out);
+
+/// The input as the patterns see it. Every byte that is not part of a valid UTF-8
+/// sequence reads as one U+FFFD; only such an input pays for a re-encoded copy, with a
+/// table that takes offsets back to the input's own.
+class Subject {
+ public:
+  explicit Subject(std::string_view data);
+
+  std::string_view text() const { return text_; }
+  /// Offset in the input of offset `t` of `text()`.
+  std::size_t toInput(std::size_t t) const;
+  bool reencoded() const { return !replaced_.empty(); }
+
+ private:
+  std::string_view text_;
+  std::string copy_;
+  std::vector<std::size_t> replaced_;  // offsets in copy_ of each U+FFFD put in
+};
+
+/// Finds the successive matches of a pattern: leftmost-first; after a non-empty match the
+/// search goes on at its end, after an empty one a character further; an empty match right
+/// where the previous one ended does not count. Every search sees the whole text, so
+/// anchors and word boundaries see the real context.
+class Matcher {
+ public:
+  Matcher(const Pattern& pattern, const Subject& subject);
+
+  /// The next match as input offsets [start, end); false when there is none.
+  bool next(std::size_t& start, std::size_t& end);
+
+ private:
+  const re2::RE2& re_;
+  const Subject& subject_;
+  std::size_t pos_ = 0;
+  std::size_t prevEnd_ = static_cast<std::size_t>(-1);
+  bool done_ = false;
+};
+
+}  // namespace tinct

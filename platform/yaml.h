@@ -1,0 +1,43 @@
+// Decoding of rule-file text: libyaml underneath, none of its types above.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tinct::yaml {
+
+/// What a scalar or node resolves to under the YAML 1.1 rules for plain scalars.
+enum class Kind {
+  Text,     ///< a string: quoted, block, tagged !!str, or plain that reads as nothing else
+  Null,     ///< ~, null, Null, NULL, nothing, or tagged !!null
+  Bool,     ///< y, yes, true, on, n, no, false, off in their listed case forms
+  Int,      ///< decimal, signed, 0x, 0o, 0b, leading-zero octal, underscores ignored
+  Float,    ///< decimal forms with exponents, .inf, -.inf, .nan in their case forms
+  Merge,    ///< the plain key <<
+  List,     ///< a sequence; its items are never looked at
+  Mapping,  ///< a mapping; its entries are never looked at
+};
+
+/// One resolved key or value.
+struct Value {
+  Kind kind = Kind::Null;
+  std::string text;  ///< the scalar's text; empty for a list or mapping
+  std::size_t line = 0;  ///< 1-based line where the node starts
+};
+
+/// One top-level entry of a rule file, in document order.
+struct Entry {
+  Value key;
+  Value value;
+};
+
+/// Decodes the first document of `text`. On success fills `entries` and returns an empty
+/// string; otherwise returns the reader's failure text, starting "yaml: ".
+std::string decodeEntries(std::string_view text, std::vector<Entry>& entries);
+
+/// "an integer", "a boolean", "null", "a list", ...: the kind as a failure text names it.
+const char* kindName(Kind kind);
+
+}  // namespace tinct::yaml

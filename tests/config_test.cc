@@ -1,0 +1,134 @@
+#include "config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace tinct {
+namespace {
+
+using Rules = std::vector<std::pair<std::string, std::string>>;  // pattern, colour; file order
+
+struct LoadCase {
+  const char* name;
+  std::string text;
+  Rules rules;          // expected when `failure` is empty
+  std::string failure;  // the failure text, with F for the rule file's path
+};
+
+// Loads `text` as a rule file; the rules come back in file order, bottom of the stack first.
+std::pair<Rules, std::string> load(const test::TempDir& dir, const std::string& text) {
+  std::string path = dir.write("config/x.conf", text);
+  test::CatchPanics catching;
+  try {
+    auto [stack, err] = loadConfig(path);
+    EXPECT_EQ(err, "");
+    Rules rules;
+    for (const regColor& rule : stack.elements)
+      rules.emplace_back(rule.re.source(), std::string(rule.clr.name()));
+    return {rules, ""};
+  } catch (const test::PanicError& e) {
+    std::string_view what = e.what();
+    std::string failure;
+    for (std::size_t at; (at = what.find(path)) != std::string_view::npos;) {
+      failure.append(what.substr(0, at)).append("F");
+      what.remove_prefix(at + path.size());
+    }
+    failure.append(what);
+    return {{}, failure};
+  }
+}
+
+TEST(LoadConfigTest, RuleFilesGiveTheirRulesInOrderOrTheFirstFault) {
+  const std::vector<LoadCase> cases = {
+      {"block mapping",
+       "'\"[^\"]*\"': GREEN\n'\\w+': BLUE\n",
+       {{"\"[^\"]*\"", "GREEN"}, {"\\w+", "BLUE"}}},
+      {"flow mapping", "{a: RED, 'b+': \"CYAN\"}", {{"a", "RED"}, {"b+", "CYAN"}}},
+      {"every colour quoted or not",
+       "a: BLACK\nb: 'NONE'\nc: \"GRAY\"\nd: !!str ORANGE\n",
+       {{"a", "BLACK"}, {"b", "NONE"}, {"c", "GRAY"}, {"d", "ORANGE"}}},
+      {"duplicates kept", "a: RED\na: BLUE\n", {{"a", "RED"}, {"a", "BLUE"}}},
+      {"list of key and value",
+       "- key: '\"[^\"]*\"'\n  value: GREEN\n- {value: BLUE, key: '\\w+', x: 1}\n",
+       {{"\"[^\"]*\"", "GREEN"}, {"\\w+", "BLUE"}}},
+      {"later key in an item counts", "- {key: a, key: b, value: RED}\n", {{"b", "RED"}}},
+      {"empty file", "", {}},
+      {"comments only", "# nothing\n  # here\n", {}},
+      {"null document", "~\n", {}},
+      {"second document unused", "a: RED\n---\nb: BLUE\n", {{"a", "RED"}}},
+      {"dates and quoted numbers are text",
+       "2001-12-14: RED\n'42': BLUE\n",
+       {{"2001-12-14", "RED"}, {"42", "BLUE"}}},
+      {"alias as value", "a: &c RED\nb: *c\n", {{"a", "RED"}, {"b", "RED"}}},
+      {"mixed-case colour", "a: Red\n", {}, "Invalid color: Red"},
+      {"empty colour", "a: ''\n", {}, "Invalid color: "},
+      {"integer key",
+       "42: RED\n",
+       {},
+       "type mismatch: pattern on line 1 of F is an integer (42), not text"},
+      {"boolean key before a later fault",
+       "yes: RED\n'(': Nope\n",
+       {},
+       "type mismatch: pattern on line 1 of F is a boolean (yes), not text"},
+      {"null key", "~: RED\n", {}, "type mismatch: pattern on line 1 of F is null (~), not text"},
+      {"first fault in file order", "a: RED\nb: Blue\n'(': RED\n", {}, "Invalid color: Blue"},
+      {"pattern before colour", "'(': Nope\n", {}, "invalid pattern `(`: missing ): ("},
+      {"null value after the pattern",
+       "a: ~\n",
+       {},
+       "type mismatch: colour on line 1 of F is null (~), not text"},
+      {"missing value", "a:\n", {}, "type mismatch: colour on line 1 of F is null, not text"},
+      {"bad pattern before missing value", "'(':\n", {}, "invalid pattern `(`: missing ): ("},
+      {"number value",
+       "a: RED\nb: 3.5\n",
+       {},
+       "type mismatch: colour on line 2 of F is a floating-point number (3.5), not text"},
+      {"list value", "a: [RED]\n", {}, "type mismatch: colour on line 1 of F is a list, not text"},
+      {"mapping key",
+       "? {a: b}\n: RED\n",
+       {},
+       "type mismatch: pattern on line 1 of F is a mapping, not text"},
+      {"list item without value",
+       "- key: a\n",
+       {},
+       "type mismatch: colour on line 1 of F is null, not text"},
+      {"list of words",
+       "- foo\n- bar\n",
+       {},
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `foo` into a rule entry\n"
+       "  line 2: cannot unmarshal !!str `bar` into a rule entry"},
+      {"scalar document",
+       "foo\n",
+       {},
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `foo` into a rule mapping"},
+      {"malformed", "a: RED\nb: [\n", {}, "yaml: line 3: did not find expected node content"},
+      {"mapping in a plain value",
+       "a: b: RED\n",
+       {},
+       "yaml: line 1: mapping values are not allowed in this context"},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [rules, failure] = load(dir, c.text);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(rules, c.rules);
+  }
+}
+
+TEST(LoadConfigTest, StackHoldsTheLastEntryOnTop) {
+  test::TempDir dir;
+  auto [stack, err] = loadConfig(dir.write("c.conf", "a: RED\nb: GREEN\nc: BLUE\n"));
+  std::string order;
+  for (auto [rule, ok] = stack.Pop(); ok; std::tie(rule, ok) = stack.Pop())
+    order += rule.re.source();
+  EXPECT_EQ(order, "cba");
+}
+
+}  // namespace
+}  // namespace tinct

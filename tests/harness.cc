@@ -1,0 +1,188 @@
+#include "tests/harness.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/abort.h"
+
+namespace tinct::test {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tinct.XXXXXX";
+  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  // Open to the unprivileged user that the permission cases run as.
+  ::chmod(tmpl.c_str(), 0755);
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string TempDir::write(const std::string& name, std::string_view contents, int mode) const {
+  fs::path p = fs::path(path_) / name;
+  fs::create_directories(p.parent_path());
+  {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!f) throw std::runtime_error("cannot write " + p.string());
+  }
+  ::chmod(p.c_str(), static_cast<mode_t>(mode));
+  return p.string();
+}
+
+std::string TempDir::mkdir(const std::string& name) const {
+  fs::path p = fs::path(path_) / name;
+  fs::create_directories(p);
+  ::chmod(p.c_str(), 0755);
+  return p.string();
+}
+
+namespace {
+
+constexpr int kUnprivilegedId = 65534;
+constexpr int kSkipStatus = 77;
+
+void drain(int fd, std::string& into, bool& open) {
+  char buf[65536];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  if (n > 0) {
+    into.append(buf, static_cast<std::size_t>(n));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    open = false;  // a pseudo-terminal ends with EIO once the child has gone
+  }
+}
+
+}  // namespace
+
+RunResult runTinct(const RunOptions& options) {
+  RunResult result;
+  int errPipe[2];
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  int outRead = -1, outWrite = -1;
+  if (options.sink == Sink::Pipe || options.sink == Sink::Truncate) {
+    int p[2];
+    if (::pipe2(p, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    outRead = p[0];
+    outWrite = p[1];
+  } else if (options.sink == Sink::Terminal) {
+    struct termios raw;
+    ::cfmakeraw(&raw);
+    if (::openpty(&outRead, &outWrite, nullptr, &raw, nullptr) != 0)
+      throw std::runtime_error("openpty failed");
+    ::fcntl(outRead, F_SETFD, FD_CLOEXEC);
+    ::fcntl(outWrite, F_SETFD, FD_CLOEXEC);
+  }
+
+  std::vector<std::string> argvStore{TINCT_BINARY};
+  argvStore.insert(argvStore.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> envStore{"PATH=/usr/bin:/bin"};
+  if (!options.withoutTerm) envStore.push_back("TERM=xterm");
+  for (const auto& [name, value] : options.env)
+    if (!name.empty()) envStore.push_back(name + "=" + value);
+  std::vector<char*> argv, envp;
+  for (auto& s : argvStore) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : envStore) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_DFL);
+    ::dup2(errPipe[1], 2);
+    switch (options.sink) {
+      case Sink::Pipe:
+      case Sink::Truncate:
+      case Sink::Terminal:
+        ::dup2(outWrite, 1);
+        break;
+      case Sink::DevFull: {
+        int fd = ::open("/dev/full", O_WRONLY);
+        ::dup2(fd, 1);
+        break;
+      }
+      case Sink::Closed:
+        ::close(1);
+        break;
+    }
+    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
+    if (options.unprivileged && ::geteuid() == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
+          ::setuid(kUnprivilegedId) != 0)
+        ::_exit(kSkipStatus);
+    }
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(errPipe[1]);
+  if (outWrite >= 0) ::close(outWrite);
+
+  bool outOpen = outRead >= 0, errOpen = true;
+  while (outOpen || errOpen) {
+    struct pollfd fds[2];
+    int count = 0;
+    if (outOpen) fds[count++] = {outRead, POLLIN, 0};
+    if (errOpen) fds[count++] = {errPipe[0], POLLIN, 0};
+    if (::poll(fds, static_cast<nfds_t>(count), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == outRead) {
+        drain(outRead, result.out, outOpen);
+        if (options.sink == Sink::Truncate && !result.out.empty()) {
+          ::close(outRead);
+          outRead = -1;
+          outOpen = false;
+        }
+      } else {
+        drain(errPipe[0], result.err, errOpen);
+      }
+    }
+  }
+  if (outRead >= 0) ::close(outRead);
+  ::close(errPipe[0]);
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(wstatus)) {
+    result.status = WEXITSTATUS(wstatus);
+    result.skipped = options.unprivileged && result.status == kSkipStatus;
+  } else if (WIFSIGNALED(wstatus)) {
+    result.signal = WTERMSIG(wstatus);
+  }
+  return result;
+}
+
+namespace {
+[[noreturn]] void throwPanic(std::string_view text) {
+  throw PanicError(std::string(text));
+}
+}  // namespace
+
+CatchPanics::CatchPanics() {
+  setPanicHandler(throwPanic);
+}
+CatchPanics::~CatchPanics() {
+  setPanicHandler(nullptr);
+}
+
+}  // namespace tinct::test

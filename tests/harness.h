@@ -1,0 +1,73 @@
+// Running the built tinct as a user would, and catching failures in-process.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tinct::test {
+
+/// A scratch working directory, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// Writes `contents` to `name` under the directory, making parent directories.
+  std::string write(const std::string& name, std::string_view contents, int mode = 0644) const;
+  std::string mkdir(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+/// Where the child's standard output goes.
+enum class Sink {
+  Pipe,      ///< a pipe read to the end
+  Terminal,  ///< a pseudo-terminal in raw mode, so that bytes pass untranslated
+  DevFull,   ///< /dev/full: every write fails
+  Closed,    ///< descriptor 1 closed
+  Truncate,  ///< a pipe whose reader closes after the first bytes
+};
+
+struct RunOptions {
+  std::vector<std::string> args;
+  std::string cwd;
+  Sink sink = Sink::Pipe;
+  /// Extra environment on top of PATH and TERM=xterm; a pair with an empty name is ignored.
+  std::vector<std::pair<std::string, std::string>> env;
+  bool withoutTerm = false;
+  /// Run as an unprivileged user when the tests run as root.
+  bool unprivileged = false;
+};
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int status = -1;  ///< exit status, or -1 when ended by a signal
+  int signal = 0;
+  bool skipped = false;  ///< the unprivileged user could not be taken on
+  std::string firstErrLine() const { return err.substr(0, err.find('\n')); }
+};
+
+/// Runs the built binary with `options` and collects everything it wrote.
+RunResult runTinct(const RunOptions& options);
+
+/// What a failure turns into while `CatchPanics` is alive.
+struct PanicError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// Makes the abort path throw `PanicError` instead of ending the test process.
+class CatchPanics {
+ public:
+  CatchPanics();
+  ~CatchPanics();
+};
+
+}  // namespace tinct::test

@@ -1,0 +1,79 @@
+// The highlighting pass: which colour every byte ends in, and the bytes a terminal gets.
+#include "main.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/harness.h"
+
+namespace tinct {
+namespace {
+
+// One letter a colour, to write a byte's colour under it.
+char letterOf(color c) {
+  static const std::string letters = "KRGYBMCWAON";  // palette order; A for GRAY, N for NONE
+  return letters[c.index];
+}
+
+std::string paint(const std::vector<std::pair<std::string, std::string>>& rules,
+                  const std::string& input) {
+  auto stack = NewStack<regColor>(rules.size());
+  for (const auto& [pattern, colour] : rules) {
+    regColor rule;
+    EXPECT_EQ(compilePattern(pattern, rule.re), "") << pattern;
+    rule.clr = newColorMust(colour);
+    stack.Push(std::move(rule));
+  }
+  Units units;
+  units.data = input;
+  units.colors.assign(input.size(), newColorMust("NONE"));
+  paintRules(stack, units);
+  EXPECT_TRUE(stack.elements.empty());
+  std::string letters;
+  for (std::size_t i = 0; i < units.size(); ++i) letters += letterOf(units[i].clr);
+  return letters;
+}
+
+TEST(PaintTest, FirstListedRuleWhoseMatchCoversAByteWins) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> rules;
+    std::string input;
+    std::string colours;
+  };
+  const std::string str = "\"[^\"]*\"";
+  const std::vector<Case> cases = {
+      {"string before word",
+       {{str, "GREEN"}, {"\\w+", "BLUE"}},
+       "say \"hi you\" ok",
+       "BBBNGGGGGGGGNBB"},
+      {"word before string",
+       {{"\\w+", "BLUE"}, {str, "GREEN"}},
+       "say \"hi you\" ok",
+       "BBBNGBBGBBBGNBB"},
+      {"NONE listed first clears", {{"b", "NONE"}, {"\\w+", "RED"}}, "abc abc", "RNRNRNR"},
+      {"same pattern twice", {{"a", "RED"}, {"a", "BLUE"}}, "aba", "RNR"},
+      {"no rules", {}, "abc", "NNN"},
+      {"only empty matches", {{"^", "RED"}, {"x*", "BLUE"}}, "abc", "NNN"},
+      {"across line ends", {{"(?s)/\\*.*?\\*/", "GRAY"}}, "a/*\n*/b", "NAAAAAN"},
+      {"multi-line anchors", {{"(?m)^#.*$", "MAGENTA"}}, "#a\nb\n#c", "MMNNNMM"},
+      {"case-insensitive", {{"(?i)if", "YELLOW"}}, "If iF", "YYNYY"},
+      {"lazy", {{"<.+?>", "CYAN"}}, "<a><b>", "CCCCCC"},
+      {"invalid bytes are characters", {{".", "RED"}}, "a\xFF\nb", "RRNR"},
+      {"offsets after invalid bytes",
+       {{"b", "ORANGE"}},
+       "\xFF\xFE"
+       "b\xC3\xA9"
+       "b",
+       "NNONNO"},
+      {"multi-byte character painted whole", {{"\\x{E9}", "WHITE"}}, "e\xC3\xA9", "NWW"},
+      {"every colour", {{"k", "BLACK"}, {"a", "GRAY"}, {"m", "MAGENTA"}}, "kam", "KAM"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(paint(c.rules, c.input), c.colours) << c.name;
+}
+
+}  // namespace
+}  // namespace tinct

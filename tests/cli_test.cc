@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/harness.h"
@@ -156,6 +157,168 @@ TEST_F(CliTest, ReaderClosingEarlyEndsTinctQuietly) {
   RunResult r = runTinct({.args = {"big.log"}, .cwd = dir.path(), .sink = Sink::Truncate});
   EXPECT_EQ(r.signal, SIGPIPE);
   EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace tinct::test
+
+namespace tinct::test {
+namespace {
+
+// Framed bytes as a terminal gets them.
+std::string framed(const std::string& open, const std::string& character) {
+  return "\x1b[" + open + "m" + character + "\x1b[0m";
+}
+
+class HighlightCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("config/txt.conf", "'b': RED\n'\\w+': MAGENTA\n");
+    dir.write("notes.txt", "ab \xC3\xA9\n");
+  }
+  TempDir dir;
+  const std::string coloured = framed("38;2;254;141;255", "a") + framed("31", "b") +
+                               framed("", " ") + framed("", "\xC3\x83") + framed("", "\xC2\xA9") +
+                               framed("", "\n");
+  const std::string bare = "ab \xC3\x83\xC2\xA9\n";
+};
+
+TEST_F(HighlightCliTest, ColourSwitchDecidesBetweenFramedAndBareCharacters) {
+  struct SwitchCase {
+    const char* name;
+    Sink sink;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool withoutTerm;
+    bool colour;
+  };
+  const std::vector<SwitchCase> cases = {
+      {"terminal", Sink::Terminal, {}, false, true},
+      {"pipe", Sink::Pipe, {}, false, false},
+      {"TERM dumb", Sink::Terminal, {{"TERM", "dumb"}}, false, false},
+      {"TERM DUMB", Sink::Terminal, {{"TERM", "DUMB"}}, false, true},
+      {"TERM dumber", Sink::Terminal, {{"TERM", "dumber"}}, false, true},
+      {"TERM unset", Sink::Terminal, {}, true, true},
+      {"NO_COLOR set", Sink::Terminal, {{"NO_COLOR", "0"}}, false, false},
+      {"NO_COLOR empty", Sink::Terminal, {{"NO_COLOR", ""}}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions options{.args = {"notes.txt"}, .cwd = dir.path(), .sink = c.sink, .env = c.env};
+    options.withoutTerm = c.withoutTerm;
+    if (c.env.size() == 1 && c.env[0].first == "TERM") options.withoutTerm = true;
+    RunResult r = runTinct(options);
+    EXPECT_EQ(r.out, c.colour ? coloured : bare);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(HighlightCliTest, TypicalRunPaintsStringsOverWords) {
+  dir.write("config/txt.conf", "'\"[^\"]*\"': GREEN\n'[a-z]+': BLUE\n");
+  dir.write("t.txt", "a \"b\"");
+  RunResult r = runTinct({.args = {"t.txt"}, .cwd = dir.path(), .sink = Sink::Terminal});
+  EXPECT_EQ(r.out, framed("34", "a") + framed("", " ") + framed("32", "\"") + framed("32", "b") +
+                       framed("32", "\""));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(HighlightCliTest, EmptyRuleFileFramesEveryByteInNone) {
+  dir.write("config/txt.conf", "# nothing yet\n");
+  RunResult r = runTinct({.args = {"notes.txt"}, .cwd = dir.path(), .sink = Sink::Terminal});
+  EXPECT_EQ(r.out, framed("", "a") + framed("", "b") + framed("", " ") + framed("", "\xC3\x83") +
+                       framed("", "\xC2\xA9") + framed("", "\n"));
+  dir.write("empty.txt", "");
+  r = runTinct({.args = {"empty.txt"}, .cwd = dir.path(), .sink = Sink::Terminal});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(HighlightCliTest, RuleFileFaultsComeFirstAndBeforeAnyOutput) {
+  struct FaultCase {
+    const char* name;
+    std::string ruleFile;  // empty: config/txt.conf is a directory
+    const char* input;
+    std::string firstErrLine;
+    bool unprivileged = false;
+  };
+  const std::vector<FaultCase> cases = {
+      {"rule file is a directory", "", "notes.txt", "panic: read config/txt.conf: is a directory"},
+      {"bad colour, unreadable input", "'a': Red\n", "secret.txt", "panic: Invalid color: Red",
+       true},
+      {"bad pattern, directory input", "'(': RED\n", "dir.txt",
+       "panic: invalid pattern `(`: missing ): ("},
+      {"good rules, unreadable input", "'a': RED\n", "secret.txt",
+       "panic: open secret.txt: permission denied", true},
+      {"good rules, directory input", "'a': RED\n", "dir.txt",
+       "panic: read dir.txt: is a directory"},
+  };
+  dir.write("secret.txt", "x", 0000);
+  dir.mkdir("dir.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir.path() + "/config/txt.conf");
+    if (c.ruleFile.empty())
+      dir.mkdir("config/txt.conf");
+    else
+      dir.write("config/txt.conf", c.ruleFile);
+    for (Sink sink : {Sink::Terminal, Sink::Pipe}) {
+      RunResult r = runTinct(
+          {.args = {c.input}, .cwd = dir.path(), .sink = sink, .unprivileged = c.unprivileged});
+      ASSERT_FALSE(r.skipped) << "cannot run as an unprivileged user";
+      EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
+TEST_F(HighlightCliTest, HostileRuleFilesEndWithAReport) {
+  std::string nested(100000, '[');
+  std::string bomb = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
+  for (int i = 1; i < 10; ++i) {
+    std::string prev = std::string("*a").append(std::to_string(i - 1));
+    bomb.append("a")
+        .append(std::to_string(i))
+        .append(": &a")
+        .append(std::to_string(i))
+        .append(" [");
+    for (int j = 0; j < 10; ++j) bomb.append(j ? ", " : "").append(prev);
+    bomb.append("]\n");
+  }
+  std::string many;
+  for (int i = 0; i < 1000000; ++i) many.append("'k").append(std::to_string(i)).append("': RED\n");
+  many.append("'z': Nope\n");
+  struct HostileCase {
+    const char* name;
+    std::string ruleFile;
+    std::string firstErrLine;
+  };
+  const std::vector<HostileCase> cases = {
+      {"deep nesting", nested, "panic: yaml: line 1: exceeded max depth of 10000"},
+      {"alias bomb", bomb,
+       "panic: type mismatch: colour on line 1 of config/txt.conf is a list, not text"},
+      {"a million entries", many, "panic: Invalid color: Nope"},
+      {"one megabyte key", "'" + std::string(1 << 20, 'k') + "': RED\n",
+       "panic: yaml: line 1: mapping values are not allowed in this context"},
+      {"explicit one megabyte key", "? '" + std::string(1 << 20, 'k') + "'\n: RED\n",
+       "panic: invalid pattern `kkkkkkkk"},
+      {"explicit long key", "? '" + std::string(100000, 'k') + "'\n: Nope\n",
+       "panic: Invalid color: Nope"},
+      {"pattern too large", "'\\pL{1000}': RED\n",
+       "panic: invalid pattern `\\pL{1000}`: pattern too large - compile failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("config/txt.conf", c.ruleFile);
+    RunResult r = runTinct({.args = {"notes.txt"}, .cwd = dir.path(), .sink = Sink::Terminal});
+    // Reports that quote a huge key are compared by their start, to keep failures readable.
+    EXPECT_EQ(r.firstErrLine().substr(0, c.firstErrLine.size()), c.firstErrLine);
+    if (c.firstErrLine.back() != 'k') {
+      EXPECT_EQ(r.firstErrLine().size(), c.firstErrLine.size());
+    }
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 }  // namespace

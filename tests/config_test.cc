@@ -1,11 +1,14 @@
 #include "config.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "main.h"
 #include "tests/harness.h"
 
 namespace tinct {
@@ -128,6 +131,34 @@ TEST(LoadConfigTest, StackHoldsTheLastEntryOnTop) {
   for (auto [rule, ok] = stack.Pop(); ok; std::tie(rule, ok) = stack.Pop())
     order += rule.re.source();
   EXPECT_EQ(order, "cba");
+}
+
+}  // namespace
+}  // namespace tinct
+
+namespace tinct {
+namespace {
+
+// The rule files we ship must load, and each must colour its own sample somewhere.
+TEST(BundledRulesTest, EveryRuleFileLoadsAndColoursItsSample) {
+  namespace fs = std::filesystem;
+  const fs::path examples = fs::path(TINCT_SOURCE_DIR) / "examples";
+  std::size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(examples / "config")) {
+    SCOPED_TRACE(entry.path().string());
+    auto [stack, err] = loadConfig(entry.path().string());
+    EXPECT_EQ(err, "");
+    EXPECT_GE(stack.elements.size(), 3u);
+    fs::path sample = examples / ("hello." + entry.path().stem().string());
+    ASSERT_TRUE(fs::exists(sample));
+    Units units = loadInputFile(sample.string());
+    paintRules(stack, units);
+    std::size_t coloured = 0;
+    for (color c : units.colors) coloured += c.name() != "NONE";
+    EXPECT_GT(coloured, 0u);
+    ++files;
+  }
+  EXPECT_GE(files, 12u);
 }
 
 }  // namespace

@@ -110,12 +110,12 @@ Subject::Subject(std::string_view data) : text_(data) {
   text_ = copy_;
 }
 
-std::size_t Subject::toInput(std::size_t t) const {
-  std::size_t k = static_cast<std::size_t>(std::lower_bound(replaced_.begin(), replaced_.end(), t) -
-                                           replaced_.begin());
+std::size_t inputOffset(const std::vector<std::size_t>& replaced, std::size_t t) {
+  auto k = static_cast<std::size_t>(std::lower_bound(replaced.begin(), replaced.end(), t) -
+                                    replaced.begin());
   // Inside a U+FFFD put in for one byte (only a byte-wise pattern can end there): that
   // byte counts as reached.
-  if (k > 0 && t < replaced_[k - 1] + 3) return replaced_[k - 1] - 2 * (k - 1) + 1;
+  if (k > 0 && t < replaced[k - 1] + 3) return replaced[k - 1] - 2 * (k - 1) + 1;
   return t - 2 * k;
 }
 

@@ -35,6 +35,10 @@ class Pattern {
 /// the failure text quoting the pattern and the engine's reason.
 std::string compilePattern(std::string_view source, Pattern& out);
 
+/// Offset in the input of offset `t` of a re-encoded text, given the sorted offsets in that
+/// text of every U+FFFD put in for one input byte.
+std::size_t inputOffset(const std::vector<std::size_t>& replaced, std::size_t t);
+
 /// The input as the patterns see it. Every byte that is not part of a valid UTF-8
 /// sequence reads as one U+FFFD; only such an input pays for a re-encoded copy, with a
 /// table that takes offsets back to the input's own.
@@ -44,7 +48,9 @@ class Subject {
 
   std::string_view text() const { return text_; }
   /// Offset in the input of offset `t` of `text()`.
-  std::size_t toInput(std::size_t t) const;
+  std::size_t toInput(std::size_t t) const {
+    return replaced_.empty() ? t : inputOffset(replaced_, t);
+  }
   bool reencoded() const { return !replaced_.empty(); }
 
  private:

@@ -59,14 +59,18 @@ namespace {
 constexpr int kUnprivilegedId = 65534;
 constexpr int kSkipStatus = 77;
 
-void drain(int fd, std::string& into, bool& open) {
-  char buf[65536];
+// Returns how many bytes arrived.
+std::size_t drain(int fd, std::string* into, bool& open) {
+  static char buf[1 << 20];
   ssize_t n = ::read(fd, buf, sizeof buf);
   if (n > 0) {
-    into.append(buf, static_cast<std::size_t>(n));
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    if (into != nullptr) into->append(buf, static_cast<std::size_t>(n));
+    return static_cast<std::size_t>(n);
+  }
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     open = false;  // a pseudo-terminal ends with EIO once the child has gone
   }
+  return 0;
 }
 
 }  // namespace
@@ -134,7 +138,7 @@ RunResult runTinct(const RunOptions& options) {
   ::close(errPipe[1]);
   if (outWrite >= 0) ::close(outWrite);
 
-  bool outOpen = outRead >= 0, errOpen = true;
+  bool outOpen = outRead >= 0, errOpen = true, firstOutputSeen = false;
   while (outOpen || errOpen) {
     struct pollfd fds[2];
     int count = 0;
@@ -147,14 +151,18 @@ RunResult runTinct(const RunOptions& options) {
     for (int i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == outRead) {
-        drain(outRead, result.out, outOpen);
-        if (options.sink == Sink::Truncate && !result.out.empty()) {
+        result.outBytes += drain(outRead, options.discard ? nullptr : &result.out, outOpen);
+        if (result.outBytes > 0 && options.onFirstOutput && !firstOutputSeen) {
+          firstOutputSeen = true;
+          options.onFirstOutput();
+        }
+        if (options.sink == Sink::Truncate && result.outBytes > 0) {
           ::close(outRead);
           outRead = -1;
           outOpen = false;
         }
       } else {
-        drain(errPipe[0], result.err, errOpen);
+        drain(errPipe[0], &result.err, errOpen);
       }
     }
   }

@@ -1,6 +1,8 @@
 // Running the built tinct as a user would, and catching failures in-process.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,6 +46,10 @@ struct RunOptions {
   bool withoutTerm = false;
   /// Run as an unprivileged user when the tests run as root.
   bool unprivileged = false;
+  /// Count the output instead of keeping it, for outputs too large to hold.
+  bool discard = false;
+  /// Called once, as soon as the first output has arrived, while the child runs on.
+  std::function<void()> onFirstOutput;
 };
 
 struct RunResult {
@@ -51,6 +57,7 @@ struct RunResult {
   std::string err;
   int status = -1;  ///< exit status, or -1 when ended by a signal
   int signal = 0;
+  std::uint64_t outBytes = 0;  ///< every byte that arrived, kept or not
   bool skipped = false;  ///< the unprivileged user could not be taken on
   std::string firstErrLine() const { return err.substr(0, err.find('\n')); }
 };

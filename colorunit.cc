@@ -102,13 +102,27 @@ void printUnits(Output& out, const Units& units, bool colorOn) {
 void printCharacters(Output& out, std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  const std::size_t batch = out.capacity() / 2 - 1;
+  constexpr std::size_t kStep = 16;
+  const std::size_t batch = out.capacity() / 2 - kStep;
   for (std::size_t i = 0; i < n;) {
     std::size_t stop = std::min(n, i + batch);
-    char* p = out.room((stop - i + 1) * 2);
-    for (; i < stop; ++i) {
+    char* p = out.room((stop - i) * 2 + kStep);
+    while (i < stop) {
+      // Text is mostly ASCII, which is its own encoding: copy it sixteen bytes at a time.
+      if (i + kStep <= stop) {
+        std::uint64_t a, b;
+        std::memcpy(&a, data + i, 8);
+        std::memcpy(&b, data + i + 8, 8);
+        if (((a | b) & 0x8080808080808080ULL) == 0) {
+          std::memcpy(p, data + i, kStep);
+          p += kStep;
+          i += kStep;
+          continue;
+        }
+      }
       std::memcpy(p, characters.bytes[data[i]].data(), 2);
       p += characters.length[data[i]];
+      ++i;
     }
     out.commit(p);
   }

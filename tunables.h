@@ -7,10 +7,10 @@ namespace tinct {
 
 /// Standard output is gathered here before each write call: large enough that a
 /// pseudo-terminal or pipe sees few calls, small enough to stay in cache.
-inline constexpr std::size_t kOutputBufferSize = 256 * 1024;
+inline constexpr std::size_t kOutputBufferSize = 128 * 1024;
 
 /// Read size when a file is streamed rather than held whole.
-inline constexpr std::size_t kReadChunkSize = 1024 * 1024;
+inline constexpr std::size_t kReadChunkSize = 64 * 1024;
 
 /// The most one kernel-side copy call is asked to move at once.
 inline constexpr std::size_t kKernelCopyChunk = 1024 * 1024 * 1024;

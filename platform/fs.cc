@@ -86,8 +86,8 @@ std::string readWholeFile(const std::string& path) {
     if (n == 0) break;
     used += n;
   }
+  // Not shrunk to fit: that would copy the whole file once more for one spare byte.
   data.resize(used);
-  data.shrink_to_fit();
   return data;
 }
 

@@ -135,6 +135,9 @@ bool Matcher::next(std::size_t& start, std::size_t& end) {
       pos_ = prevEnd_ = e;
       start = subject_.toInput(s);
       end = subject_.toInput(e);
+      // A byte-wise match within the U+FFFD put in for one input byte covers no byte of
+      // the input: it is no match there.
+      if (start == end) continue;
       return true;
     }
     // An empty match inside a character is an artefact of searching bytes, not a place

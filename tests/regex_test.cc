@@ -74,6 +74,8 @@ TEST(MatcherTest, SuccessiveMatchesOverTheWholeText) {
        "b",
        {{1, 3}, {4, 5}}},
       {"\\x00", std::string("a\0b", 3), {{1, 2}}},
+      // Any-byte matches: the first byte of a U+FFFD put in stands for the input byte.
+      {"\\C", "\n\xFF", {{0, 1}, {1, 2}}},
       {"\\pL+", "d\xC3\xA9j\xC3\xA0 vu", {{0, 6}, {7, 9}}},
   };
   for (const auto& c : cases)

@@ -81,18 +81,23 @@ Units loadInputFile(const std::string& fileName) {
 }
 
 void printUnits(Output& out, const Units& units, bool colorOn) {
+  printUnits(out, units, 0, units.size(), colorOn);
+}
+
+void printUnits(Output& out, const Units& units, std::size_t begin, std::size_t end, bool colorOn) {
   const auto& frames = framesFor(colorOn).frames;
   const auto* data = reinterpret_cast<const unsigned char*>(units.data.data());
   const color* colors = units.colors.data();
-  const std::size_t n = units.size();
-  // Whole frames are copied, so a batch needs room for a full frame per unit.
-  const std::size_t batch = out.capacity() / FrameTable::kWidth - 1;
-  for (std::size_t i = 0; i < n;) {
-    std::size_t stop = std::min(n, i + batch);
-    char* p = out.room((stop - i + 1) * FrameTable::kWidth);
+  constexpr std::size_t kWidth = FrameTable::kWidth;
+  for (std::size_t i = begin; i < end;) {
+    // Whole frames are copied, so each unit needs room for a full one; the buffer is
+    // filled to the brim before it is written, so that writes stay large.
+    if (out.space() < 2 * kWidth) out.flush();
+    std::size_t stop = std::min(end, i + out.space() / kWidth - 1);
+    char* p = out.room(0);
     for (; i < stop; ++i) {
       const auto& f = frames[colors[i].index][data[i]];
-      std::memcpy(p, f.bytes, FrameTable::kWidth);
+      std::memcpy(p, f.bytes, kWidth);
       p += f.length;
     }
     out.commit(p);
@@ -103,10 +108,11 @@ void printCharacters(Output& out, std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   constexpr std::size_t kStep = 16;
-  const std::size_t batch = out.capacity() / 2 - kStep;
   for (std::size_t i = 0; i < n;) {
-    std::size_t stop = std::min(n, i + batch);
-    char* p = out.room((stop - i) * 2 + kStep);
+    if (out.space() < 4 * kStep) out.flush();
+    // Each byte takes at most two, and the step copies sixteen at once.
+    std::size_t stop = std::min(n, i + (out.space() - kStep) / 2);
+    char* p = out.room(0);
     while (i < stop) {
       // Text is mostly ASCII, which is its own encoding: copy it sixteen bytes at a time.
       if (i + kStep <= stop) {

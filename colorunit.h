@@ -41,6 +41,9 @@ Units loadInputFile(const std::string& fileName);
 /// Prints every unit in order: the same bytes as `print` on each, written in bulk.
 void printUnits(Output& out, const Units& units, bool colorOn);
 
+/// Prints the units in [begin, end) likewise.
+void printUnits(Output& out, const Units& units, std::size_t begin, std::size_t end, bool colorOn);
+
 /// Writes the characters of `bytes` bare, as every unit prints with colour off.
 void printCharacters(Output& out, std::string_view bytes);
 

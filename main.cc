@@ -1,11 +1,15 @@
 #include "main.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <tuple>
+#include <vector>
 
 #include "platform/abort.h"
 #include "platform/fs.h"
 #include "platform/output.h"
 #include "platform/regex.h"
+#include "tunables.h"
 
 namespace tinct {
 
@@ -54,6 +58,43 @@ void paintRules(Stack<regColor>& rules, Units& units) {
   }
 }
 
+void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool colorOn,
+                   std::size_t window) {
+  Subject subject(units.data);
+  // One per rule, in the order the rules come off the stack.
+  struct Pending {
+    regColor rule;
+    Matcher matches;
+    std::size_t start = 0, end = 0;
+    bool held = false;  // [start, end) is a match not yet wholly painted
+    bool done = false;
+  };
+  std::vector<Pending> pending;
+  pending.reserve(rules.elements.size());
+  for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop()) {
+    Matcher matches(regclr.re, subject);
+    pending.push_back({std::move(regclr), std::move(matches)});
+  }
+  const std::size_t n = units.size();
+  for (std::size_t from = 0; from < n;) {
+    const std::size_t to = std::min(n, from + window);
+    for (Pending& p : pending) {
+      for (;;) {
+        if (!p.held && !p.done) {
+          p.held = p.matches.next(p.start, p.end);
+          p.done = !p.held;
+        }
+        if (!p.held || p.start >= to) break;
+        applyColor(units, std::max(p.start, from), std::min(p.end, to), p.rule.clr);
+        if (p.end > to) break;
+        p.held = false;
+      }
+    }
+    printUnits(out, units, from, to, colorOn);
+    from = to;
+  }
+}
+
 void highlightFile(const std::string& fileName, const std::string& configFilename) {
   auto [regColorStack, err] = loadConfig(configFilename);
   if (!err.empty()) panic(err);
@@ -64,8 +105,7 @@ void highlightFile(const std::string& fileName, const std::string& configFilenam
     return;
   }
   Units units = loadInputFile(fileName);
-  paintRules(regColorStack, units);
-  printUnits(out, units, true);
+  paintAndPrint(regColorStack, units, out, true, kPaintWindow);
 }
 
 int run(int argc, char** argv) {

@@ -32,6 +32,13 @@ void printFile(const std::string& fileName);
 /// overlap the rule listed first in the rule file has the final say.
 void paintRules(Stack<regColor>& rules, Units& units);
 
+/// Paints and prints the units window by window, so that the terminal is kept busy while
+/// the rules are matched. Within a window every rule's matches are painted last rule first,
+/// clipped to it, a match reaching beyond it waiting for the next one: each byte ends in the
+/// same colour as under `paintRules`, and the units are printed as `printUnits` would.
+void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool colorOn,
+                   std::size_t window);
+
 /// The coloured branch: rules first, so a faulty rule file is reported before the input is
 /// read; then the units, painted and printed.
 void highlightFile(const std::string& fileName, const std::string& configFilename);

@@ -12,6 +12,10 @@ inline constexpr std::size_t kOutputBufferSize = 128 * 1024;
 /// Read size when a file is streamed rather than held whole.
 inline constexpr std::size_t kReadChunkSize = 64 * 1024;
 
+/// Input bytes painted and printed at a time in the coloured branch: small enough that the
+/// terminal drains one window's output while the next is matched.
+inline constexpr std::size_t kPaintWindow = 16 * 1024;
+
 /// The most one kernel-side copy call is asked to move at once.
 inline constexpr std::size_t kKernelCopyChunk = 1024 * 1024 * 1024;
 

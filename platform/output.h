@@ -28,6 +28,8 @@ class Output {
     return pos_;
   }
   void commit(char* cursor) { pos_ = cursor; }
+  /// Writable bytes left before the buffer must be flushed.
+  std::size_t space() const { return static_cast<std::size_t>(end_ - pos_); }
   std::size_t capacity() const { return static_cast<std::size_t>(end_ - buf_.get()); }
 
   /// Writes out everything gathered so far; aborts the run when the descriptor refuses it.

@@ -132,12 +132,13 @@ bool Matcher::next(std::size_t& start, std::size_t& end) {
     std::size_t s = static_cast<std::size_t>(m.data() - whole.data());
     std::size_t e = s + m.size();
     if (e > s) {
-      pos_ = prevEnd_ = e;
+      pos_ = e;
       start = subject_.toInput(s);
       end = subject_.toInput(e);
       // A byte-wise match within the U+FFFD put in for one input byte covers no byte of
       // the input: it is no match there.
       if (start == end) continue;
+      prevEnd_ = end;
       return true;
     }
     // An empty match inside a character is an artefact of searching bytes, not a place
@@ -148,10 +149,12 @@ bool Matcher::next(std::size_t& start, std::size_t& end) {
     else
       pos_ = s + (inside ? 1 : charWidth(static_cast<unsigned char>(text[s])));
     if (inside) continue;
-    bool counts = s != prevEnd_;
-    prevEnd_ = s;
+    // Compared in input offsets: a byte-wise match may end within a stand-in for a byte.
+    std::size_t at = subject_.toInput(s);
+    bool counts = at != prevEnd_;
+    prevEnd_ = at;
     if (counts) {
-      start = end = subject_.toInput(s);
+      start = end = at;
       return true;
     }
   }

@@ -74,7 +74,7 @@ class Matcher {
   const re2::RE2& re_;
   const Subject& subject_;
   std::size_t pos_ = 0;
-  std::size_t prevEnd_ = static_cast<std::size_t>(-1);
+  std::size_t prevEnd_ = static_cast<std::size_t>(-1);  // in input offsets
   bool done_ = false;
 };
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/output.h"
+#include "tests/capture.h"
 #include "tests/harness.h"
 
 namespace tinct {
@@ -73,6 +76,56 @@ TEST(PaintTest, FirstListedRuleWhoseMatchCoversAByteWins) {
       {"every colour", {{"k", "BLACK"}, {"a", "GRAY"}, {"m", "MAGENTA"}}, "kam", "KAM"},
   };
   for (const auto& c : cases) EXPECT_EQ(paint(c.rules, c.input), c.colours) << c.name;
+}
+
+}  // namespace
+}  // namespace tinct
+
+namespace tinct {
+namespace {
+
+// Painting window by window must give every byte the colour the whole-file pass gives it,
+// whatever the window, for matches that span windows, empty matches and invalid bytes.
+TEST(PaintAndPrintTest, WindowsChangeNoByteOfTheOutput) {
+  const std::vector<std::pair<std::string, std::string>> rules = {
+      {"(?s)/\\*.*?\\*/", "GRAY"},
+      {"\"[^\"\\n]*\"", "GREEN"},
+      {"\\b[a-z]+\\b", "BLUE"},
+      {"(?m)^#.*$", "MAGENTA"},
+      {"x*", "RED"},
+      {"[0-9]+", "YELLOW"},
+      {".", "CYAN"},
+  };
+  std::mt19937 rng(3);
+  const std::string alphabet = "ab xz09\"/*#\n\xC3\xA9\xFF";
+  for (int round = 0; round < 40; ++round) {
+    std::string input;
+    std::size_t size = rng() % 3000;
+    for (std::size_t i = 0; i < size; ++i) input += alphabet[rng() % alphabet.size()];
+    auto stackOf = [&] {
+      auto stack = NewStack<regColor>(rules.size());
+      for (std::size_t r = 0; r < rules.size(); ++r) {
+        if ((round >> (r % 5)) & 1 && r > 0) continue;  // a different subset each round
+        regColor rule;
+        EXPECT_EQ(compilePattern(rules[r].first, rule.re), "");
+        rule.clr = newColorMust(rules[r].second);
+        stack.Push(std::move(rule));
+      }
+      return stack;
+    };
+    Units whole{input, std::vector<color>(input.size(), newColorMust("NONE"))};
+    auto stack = stackOf();
+    paintRules(stack, whole);
+    const std::string expected = test::capture([&](Output& out) { printUnits(out, whole, true); });
+    for (std::size_t window : {1, 7, 64, 1000, 100000}) {
+      Units units{input, std::vector<color>(input.size(), newColorMust("NONE"))};
+      auto again = stackOf();
+      std::string got =
+          test::capture([&](Output& out) { paintAndPrint(again, units, out, true, window); }, 1024);
+      EXPECT_TRUE(got == expected) << "round " << round << " window " << window;
+      EXPECT_TRUE(units.colors == whole.colors) << "round " << round << " window " << window;
+    }
+  }
 }
 
 }  // namespace

@@ -89,6 +89,11 @@ void printUnits(Output& out, const Units& units, std::size_t begin, std::size_t 
   const auto* data = reinterpret_cast<const unsigned char*>(units.data.data());
   const color* colors = units.colors.data();
   constexpr std::size_t kWidth = FrameTable::kWidth;
+  if (out.capacity() < 2 * kWidth) {
+    // Too small a buffer for whole frames: unit by unit, the same bytes.
+    for (std::size_t i = begin; i < end; ++i) units[i].print(out, colorOn);
+    return;
+  }
   for (std::size_t i = begin; i < end;) {
     // Whole frames are copied, so each unit needs room for a full one; the buffer is
     // filled to the brim before it is written, so that writes stay large.
@@ -108,6 +113,10 @@ void printCharacters(Output& out, std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   constexpr std::size_t kStep = 16;
+  if (out.capacity() < 4 * kStep) {
+    for (std::size_t i = 0; i < n; ++i) out.write(characterOf(data[i]));
+    return;
+  }
   for (std::size_t i = 0; i < n;) {
     if (out.space() < 4 * kStep) out.flush();
     // Each byte takes at most two, and the step copies sixteen at once.

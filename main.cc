@@ -73,9 +73,10 @@ void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool color
   pending.reserve(rules.elements.size());
   for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop()) {
     Matcher matches(regclr.re, subject);
-    pending.push_back({std::move(regclr), std::move(matches)});
+    pending.push_back({std::move(regclr), matches});
   }
   const std::size_t n = units.size();
+  window = std::max<std::size_t>(window, 1);
   for (std::size_t from = 0; from < n;) {
     const std::size_t to = std::min(n, from + window);
     for (Pending& p : pending) {

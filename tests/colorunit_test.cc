@@ -83,3 +83,30 @@ TEST(ApplyColorTest, PaintsTheHalfOpenRangeAndRefusesOffsetsBeyond) {
 
 }  // namespace
 }  // namespace tinct
+
+namespace tinct {
+namespace {
+
+// Buffers far smaller than a frame still get every byte, through the slow path.
+TEST(UnitTest, TinyBuffersWriteTheSameBytes) {
+  Units units;
+  units.data = "a\xE9\n\x1b\xFFz";
+  for (std::size_t i = 0; i < units.size(); ++i)
+    units.colors.push_back(color{static_cast<std::uint8_t>(i % kPaletteSize)});
+  for (bool colorOn : {true, false}) {
+    std::string expected = test::capture([&](Output& out) { printUnits(out, units, colorOn); });
+    for (std::size_t capacity : {1, 2, 15, 16, 17, 31, 32, 63, 64, 65}) {
+      EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, units, colorOn); }, capacity),
+                expected)
+          << capacity;
+      if (!colorOn) {
+        EXPECT_EQ(test::capture([&](Output& out) { printCharacters(out, units.data); }, capacity),
+                  expected)
+            << capacity;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tinct

@@ -1,0 +1,395 @@
+// What the fuzzers hold tinct to. The regression tests replay every kept input through the
+// same functions, so a case found once stays checked the way it was found.
+#pragma once
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "colorunit.h"
+#include "config.h"
+#include "main.h"
+#include "platform/abort.h"
+#include "platform/output.h"
+#include "platform/regex.h"
+
+namespace tinct::fuzz {
+
+/// A broken property in words, or empty when every property held.
+using Finding = std::string;
+
+/// What a failure turns into while a check runs. Not derived from std::exception, so that
+/// nothing in tinct could swallow it by catching the usual base.
+struct Failure {
+  std::string text;
+};
+
+inline int failureCount = 0;
+
+[[noreturn]] inline void throwFailure(std::string_view text) {
+  ++failureCount;
+  throw Failure{std::string(text)};
+}
+
+/// Makes failures throw for as long as it lives.
+class CatchFailures {
+ public:
+  CatchFailures() { setPanicHandler(throwFailure); }
+  ~CatchFailures() { setPanicHandler(nullptr); }
+  CatchFailures(const CatchFailures&) = delete;
+  CatchFailures& operator=(const CatchFailures&) = delete;
+};
+
+/// The length of the character at p under strict UTF-8, or 1 for a byte that starts none.
+/// Written apart from tinct's own decoder, by building the code point and judging it, so
+/// that the two cannot share a mistake.
+inline std::size_t strictLength(const unsigned char* p, std::size_t n) {
+  struct Form {
+    unsigned mask, lead;  // the lead byte's fixed bits, and their value
+    std::size_t len;      // bytes in the sequence
+    std::uint32_t least;  // the smallest code point it may carry
+  };
+  static constexpr Form kForms[] = {
+      {0x80, 0x00, 1, 0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+  for (const Form& f : kForms) {
+    if ((p[0] & f.mask) != f.lead) continue;
+    if (n < f.len) return 1;
+    std::uint32_t cp = p[0] & ~f.mask & 0xFF;
+    for (std::size_t i = 1; i < f.len; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return 1;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < f.least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
+    return f.len;
+  }
+  return 1;
+}
+
+/// starts[i] tells whether offset i, from 0 to the size, is a character boundary of `bytes`.
+inline std::vector<bool> characterStarts(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::vector<bool> starts(bytes.size() + 1, false);
+  for (std::size_t i = 0; i < bytes.size(); i += strictLength(p + i, bytes.size() - i))
+    starts[i] = true;
+  starts[bytes.size()] = true;
+  return starts;
+}
+
+/// Where a check may write a rule file: one path per process, removed at exit.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    const char* base = std::getenv("TMPDIR");
+    path_ = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tinct-fuzz.XXXXXX";
+    fd_ = ::mkstemp(path_.data());
+    if (fd_ < 0) throw std::runtime_error("mkstemp failed for " + path_);
+  }
+  ~ScratchFile() {
+    ::close(fd_);
+    ::unlink(path_.c_str());
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  const std::string& write(std::string_view bytes) {
+    if (::ftruncate(fd_, 0) != 0) throw std::runtime_error("ftruncate failed");
+    for (std::size_t at = 0; at < bytes.size();) {
+      ssize_t n = ::pwrite(fd_, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+      if (n <= 0) throw std::runtime_error("pwrite failed");
+      at += static_cast<std::size_t>(n);
+    }
+    return path_;
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+};
+
+/// A rule file either loads into rules that are each a compiled pattern and a palette colour,
+/// or ends the run with exactly one report that says something.
+inline Finding checkConfig(std::string_view text) {
+  static ScratchFile scratch;
+  const std::string& path = scratch.write(text);
+  CatchFailures catching;
+  const int before = failureCount;
+  try {
+    auto [rules, err] = loadConfig(path);
+    if (failureCount != before) return "a failure was reported and the load went on";
+    if (!err.empty()) return "the error came back instead of ending the run: " + err;
+    for (const regColor& rule : rules.elements) {
+      if (!rule.re) return "a rule without a compiled pattern";
+      if (rule.clr.index >= kPaletteSize)
+        return "a rule colour outside the palette: " + std::to_string(rule.clr.index);
+    }
+    return {};
+  } catch (const Failure& f) {
+    if (failureCount != before + 1)
+      return std::to_string(failureCount - before) + " failures reported for one rule file";
+    if (f.text.empty()) return "an empty failure report";
+    return {};
+  }
+}
+
+/// The most matches one check looks at: enough to pass many restarts, few enough to stay fast.
+inline constexpr std::size_t kMatchLimit = 512;
+
+/// The first line is a pattern, the rest the text. A pattern either fails to compile with a
+/// reason, or its matches come in order without overlapping, each inside the text, after an
+/// empty match a character further on, never empty right where the previous one ended, and
+/// on character boundaries unless the pattern reaches into characters with \C.
+inline Finding checkMatches(std::string_view input) {
+  std::size_t newline = input.find('\n');
+  std::string_view source = input.substr(0, newline);
+  std::string_view text = newline == std::string_view::npos ? "" : input.substr(newline + 1);
+  Pattern re;
+  std::string err = compilePattern(source, re);
+  if (!err.empty()) return re ? "a pattern that failed to compile is usable: " + err : "";
+  if (!re) return "no failure text and no compiled pattern";
+  if (re.source() != source) return "the compiled pattern forgot its source";
+
+  const bool byteWise = source.find("\\C") != std::string_view::npos;
+  const std::vector<bool> starts = characterStarts(text);
+  Subject subject(text);
+  Matcher matcher(re, subject);
+  std::size_t count = 0, prevStart = 0, prevEnd = 0;
+  for (std::size_t s, e; count < kMatchLimit && matcher.next(s, e); ++count) {
+    std::string where = " at [" + std::to_string(s) + ", " + std::to_string(e) + ")";
+    if (s > e) return "a match that ends before it starts" + where;
+    if (e > text.size()) return "a match beyond the text" + where;
+    if (count > 0) {
+      if (s < prevEnd) return "a match before the end of the previous one" + where;
+      if (prevStart == prevEnd && s <= prevStart) return "no progress after an empty match" + where;
+      if (s == e && s == prevEnd)
+        return "an empty match right where the previous one ended" + where;
+    }
+    if (!byteWise && (!starts[s] || !starts[e])) return "a match inside a character" + where;
+    prevStart = s;
+    prevEnd = e;
+  }
+  if (count < kMatchLimit) {
+    std::size_t s = 0, e = 0;
+    if (matcher.next(s, e)) return "a finished matcher found another match";
+  }
+  return {};
+}
+
+/// Runs `body` against an Output of `capacity` bytes over a memory file; the bytes it wrote.
+template <typename Body>
+std::string rendered(std::size_t capacity, Body body) {
+  int fd = ::memfd_create("tinct-fuzz", MFD_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("memfd_create failed");
+  {
+    Output out(fd, "memfd", capacity);
+    body(out);
+    out.flush();
+  }
+  std::string bytes;
+  char buf[65536];
+  ssize_t n;
+  for (off_t at = 0; (n = ::pread(fd, buf, sizeof buf, at)) > 0; at += n)
+    bytes.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+/// Reads one character (code point 0 to 255, one or two bytes) at `at` into `byte`.
+inline bool readCharacter(std::string_view out, std::size_t& at, unsigned char& byte) {
+  if (at >= out.size()) return false;
+  auto b = static_cast<unsigned char>(out[at]);
+  if (b < 0x80) {
+    byte = b;
+    at += 1;
+    return true;
+  }
+  if ((b != 0xC2 && b != 0xC3) || at + 1 >= out.size()) return false;
+  auto c = static_cast<unsigned char>(out[at + 1]);
+  if ((c & 0xC0) != 0x80) return false;
+  byte = static_cast<unsigned char>(((b & 0x03) << 6) | (c & 0x3F));
+  at += 2;
+  return true;
+}
+
+/// Reads an escape sequence ESC '[' digits-and-semicolons 'm' at `at` into `seq`.
+inline bool readEscape(std::string_view out, std::size_t& at, std::string_view& seq) {
+  if (out.substr(at, 2) != "\x1b[") return false;
+  std::size_t end = at + 2;
+  while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+  if (end >= out.size() || out[end] != 'm') return false;
+  seq = out.substr(at, end + 1 - at);
+  at = end + 1;
+  return true;
+}
+
+/// Undoes what printing units writes: per unit an escape that opens its colour, the character
+/// and the reset, or the bare character where the colour never frames. The escapes are
+/// read unit by unit rather than stripped from the whole, since an input byte may be ESC.
+inline Finding readBack(std::string_view out, const Units& units, bool colorOn) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const std::string where =
+        " for unit " + std::to_string(i) + " at output byte " + std::to_string(at);
+    const Style& style = possibleColors()[units.colors[i].index].style;
+    const bool framed = colorOn && !style.neverColor;
+    std::string_view open, reset;
+    if (framed && !readEscape(out, at, open)) return "no opening escape" + where;
+    if (framed && open != style.open)
+      return "the escape " + std::string(open.substr(1)) + " opens another colour" + where;
+    unsigned char byte = 0;
+    if (!readCharacter(out, at, byte)) return "no character" + where;
+    if (byte != static_cast<unsigned char>(units.data[i]))
+      return "character " + std::to_string(byte) + " where the input has " +
+             std::to_string(static_cast<unsigned char>(units.data[i])) + where;
+    if (framed && (!readEscape(out, at, reset) || reset != kReset)) return "no reset" + where;
+  }
+  if (at != out.size()) return std::to_string(out.size() - at) + " bytes past the last unit";
+  return {};
+}
+
+/// A few rules and a text taken from one input:
+///   [capacity byte] [window byte] [rule count byte], then per rule [colour byte] [pattern
+///   up to '\n'], and the rest is the text. Missing parts count as empty.
+struct PassCase {
+  std::size_t capacity = 64;
+  std::size_t window = 1;
+  bool colorOn = true;  // for the pass that paints and prints window by window
+  std::vector<std::pair<std::string, std::uint8_t>> rules;  // pattern, palette index
+  std::string text;
+};
+
+inline constexpr std::size_t kMaxRules = 4;
+
+inline PassCase splitPassInput(std::string_view input) {
+  PassCase c;
+  auto take = [&input]() -> unsigned {
+    if (input.empty()) return 0;
+    auto b = static_cast<unsigned char>(input[0]);
+    input.remove_prefix(1);
+    return b;
+  };
+  // From a single byte, which the printers meet unit by unit, up by steps that put the
+  // buffer's end at every offset within a frame.
+  c.capacity = 1 + 7 * std::size_t{take()};
+  // Windows far smaller than the real one, so that matches often reach across them.
+  unsigned w = take();
+  c.window = 1 + (w & 0x7F);
+  c.colorOn = (w & 0x80) == 0;
+  std::size_t count = take() % (kMaxRules + 1);
+  for (std::size_t r = 0; r < count; ++r) {
+    auto clr = static_cast<std::uint8_t>(take() % kPaletteSize);
+    std::size_t newline = input.find('\n');
+    c.rules.emplace_back(std::string(input.substr(0, newline)), clr);
+    input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
+  }
+  c.text = std::string(input);
+  return c;
+}
+
+/// The rules of `c` that compile, first at the bottom; each pass takes its own stack.
+inline Stack<regColor> compileRules(const PassCase& c) {
+  auto rules = NewStack<regColor>(c.rules.size());
+  for (const auto& [source, clr] : c.rules) {
+    regColor rule;
+    if (!compilePattern(source, rule.re).empty()) continue;
+    rule.clr = newColorMust(possibleColors()[clr].name);
+    rules.Push(std::move(rule));
+  }
+  return rules;
+}
+
+inline Units unpainted(const std::string& text) {
+  Units units;
+  units.data = text;
+  units.colors.assign(text.size(), newColorMust("NONE"));
+  return units;
+}
+
+/// The whole pass on one input: each byte ends in the colour of the first-listed rule with a
+/// match over it, or NONE; every colour is in the palette; the printed output, with and
+/// without colour, reads back to the input bytes in their colours; and painting and printing
+/// window by window gives the same colours and the same bytes as doing each whole.
+inline Finding checkPass(std::string_view input) {
+  PassCase c = splitPassInput(input);
+  CatchFailures catching;
+  try {
+    auto rules = compileRules(c);
+
+    // The expected colours, worked out the other way round from the pass: rules in file
+    // order, each byte taken by the first rule whose match covers it.
+    const color none = newColorMust("NONE");
+    std::vector<color> expected(c.text.size(), none);
+    std::vector<bool> taken(c.text.size(), false);
+    Subject subject(c.text);
+    for (const regColor& rule : rules.elements) {
+      Matcher matcher(rule.re, subject);
+      for (std::size_t s, e; matcher.next(s, e);) {
+        for (std::size_t i = s; i < e && i < c.text.size(); ++i) {
+          if (!taken[i]) expected[i] = rule.clr;
+          taken[i] = true;
+        }
+      }
+    }
+
+    Units units = unpainted(c.text);
+    paintRules(rules, units);
+    if (units.data != c.text) return "painting changed the bytes";
+    if (units.colors.size() != c.text.size()) return "painting changed the number of colours";
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      if (units.colors[i].index >= kPaletteSize)
+        return "unit " + std::to_string(i) + " has colour " +
+               std::to_string(units.colors[i].index) + ", outside the palette";
+      if (units.colors[i] != expected[i])
+        return "unit " + std::to_string(i) + " is " + std::string(units.colors[i].name()) +
+               ", not " + std::string(expected[i].name());
+    }
+
+    std::string printed[2];  // colour off, colour on
+    for (bool colorOn : {false, true}) {
+      std::string& out = printed[colorOn];
+      out = rendered(c.capacity, [&](Output& o) { printUnits(o, units, colorOn); });
+      if (Finding f = readBack(out, units, colorOn); !f.empty())
+        return (colorOn ? "colour on: " : "colour off: ") + f;
+    }
+    std::string bare = rendered(c.capacity, [&](Output& o) { printCharacters(o, c.text); });
+    if (Finding f = readBack(bare, units, false); !f.empty()) return "bare characters: " + f;
+
+    auto again = compileRules(c);
+    Units windowed = unpainted(c.text);
+    std::string streamed = rendered(
+        c.capacity, [&](Output& o) { paintAndPrint(again, windowed, o, c.colorOn, c.window); });
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      if (windowed.colors[i] != units.colors[i])
+        return "window by window, unit " + std::to_string(i) + " is " +
+               std::string(windowed.colors[i].name()) + ", not " +
+               std::string(units.colors[i].name());
+    }
+    const std::string& whole = printed[c.colorOn];
+    if (streamed != whole) {
+      std::size_t at = 0;
+      while (at < streamed.size() && at < whole.size() && streamed[at] == whole[at]) ++at;
+      return "window by window, the output differs from byte " + std::to_string(at) + " of " +
+             std::to_string(whole.size());
+    }
+    return {};
+  } catch (const Failure& f) {
+    return "the pass ended the run: " + f.text;
+  }
+}
+
+/// The fuzzers' verdict: a finding ends the process, which is how libFuzzer learns of it.
+inline void mustHold(const Finding& finding) {
+  if (finding.empty()) return;
+  std::fprintf(stderr, "finding: %s\n", finding.c_str());
+  std::abort();
+}
+
+}  // namespace tinct::fuzz

@@ -92,6 +92,7 @@ void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool color
       }
     }
     printUnits(out, units, from, to, colorOn);
+    out.flush();  // the reader works on this window while the next is matched
     from = to;
   }
 }

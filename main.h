@@ -35,7 +35,8 @@ void paintRules(Stack<regColor>& rules, Units& units);
 /// Paints and prints the units window by window, so that the terminal is kept busy while
 /// the rules are matched. Within a window every rule's matches are painted last rule first,
 /// clipped to it, a match reaching beyond it waiting for the next one: each byte ends in the
-/// same colour as under `paintRules`, and the units are printed as `printUnits` would.
+/// same colour as under `paintRules`, and the units are printed as `printUnits` would, each
+/// window's output written at once.
 void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool colorOn,
                    std::size_t window);
 

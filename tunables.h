@@ -15,9 +15,9 @@ inline constexpr std::size_t kReadChunkSize = 64 * 1024;
 /// Input bytes painted and printed at a time in the coloured branch. Each window's output
 /// (about eleven bytes per input byte) is written at once: small enough that the terminal
 /// still has some of it queued when the next window is ready, so that it never waits for
-/// the matching. Measured into a pseudo-terminal, 2 to 4 KiB keep the wall time at cat's;
-/// 16 KiB and more let the matching time add to it.
-inline constexpr std::size_t kPaintWindow = 4 * 1024;
+/// the matching. Measured into a pseudo-terminal (make bench), 1 KiB keeps the wall time at
+/// cat's; from 4 KiB up the matching time starts to add to it.
+inline constexpr std::size_t kPaintWindow = 1024;
 
 /// The most one kernel-side copy call is asked to move at once.
 inline constexpr std::size_t kKernelCopyChunk = 1024 * 1024 * 1024;

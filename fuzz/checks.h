@@ -2,7 +2,6 @@
 // same functions, so a case found once stays checked the way it was found.
 #pragma once
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,6 +20,7 @@
 #include "platform/abort.h"
 #include "platform/output.h"
 #include "platform/regex.h"
+#include "tests/capture.h"
 
 namespace tinct::fuzz {
 
@@ -183,23 +183,10 @@ inline Finding checkMatches(std::string_view input) {
   return {};
 }
 
-/// Runs `body` against an Output of `capacity` bytes over a memory file; the bytes it wrote.
+/// Runs `body` against an Output of `capacity` bytes; the bytes it wrote.
 template <typename Body>
 std::string rendered(std::size_t capacity, Body body) {
-  int fd = ::memfd_create("tinct-fuzz", MFD_CLOEXEC);
-  if (fd < 0) throw std::runtime_error("memfd_create failed");
-  {
-    Output out(fd, "memfd", capacity);
-    body(out);
-    out.flush();
-  }
-  std::string bytes;
-  char buf[65536];
-  ssize_t n;
-  for (off_t at = 0; (n = ::pread(fd, buf, sizeof buf, at)) > 0; at += n)
-    bytes.append(buf, static_cast<std::size_t>(n));
-  ::close(fd);
-  return bytes;
+  return test::capture(body, capacity);
 }
 
 /// Reads one character (code point 0 to 255, one or two bytes) at `at` into `byte`.

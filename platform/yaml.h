@@ -23,7 +23,7 @@ enum class Kind {
 /// One resolved key or value.
 struct Value {
   Kind kind = Kind::Null;
-  std::string text;  ///< the scalar's text; empty for a list or mapping
+  std::string text;      ///< the scalar's text; empty for a list or mapping
   std::size_t line = 0;  ///< 1-based line where the node starts
 };
 

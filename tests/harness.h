@@ -58,7 +58,7 @@ struct RunResult {
   int status = -1;  ///< exit status, or -1 when ended by a signal
   int signal = 0;
   std::uint64_t outBytes = 0;  ///< every byte that arrived, kept or not
-  bool skipped = false;  ///< the unprivileged user could not be taken on
+  bool skipped = false;        ///< the unprivileged user could not be taken on
   std::string firstErrLine() const { return err.substr(0, err.find('\n')); }
 };
 

@@ -97,9 +97,8 @@ void printUnits(Output& out, const Units& units, std::size_t begin, std::size_t 
   for (std::size_t i = begin; i < end;) {
     // Whole frames are copied, so each unit needs room for a full one; the buffer is
     // filled to the brim before it is written, so that writes stay large.
-    if (out.space() < 2 * kWidth) out.flush();
+    char* p = out.room(2 * kWidth);
     std::size_t stop = std::min(end, i + out.space() / kWidth - 1);
-    char* p = out.room(0);
     for (; i < stop; ++i) {
       const auto& f = frames[colors[i].index][data[i]];
       std::memcpy(p, f.bytes, kWidth);
@@ -118,10 +117,9 @@ void printCharacters(Output& out, std::string_view bytes) {
     return;
   }
   for (std::size_t i = 0; i < n;) {
-    if (out.space() < 4 * kStep) out.flush();
+    char* p = out.room(4 * kStep);
     // Each byte takes at most two, and the step copies sixteen at once.
     std::size_t stop = std::min(n, i + (out.space() - kStep) / 2);
-    char* p = out.room(0);
     while (i < stop) {
       // Text is mostly ASCII, which is its own encoding: copy it sixteen bytes at a time.
       if (i + kStep <= stop) {

@@ -489,37 +489,35 @@ class Bench:
                          f"{median([x.wall for x in s]) * 1000:.1f} ms, CPU {median([x.cpu for x in s]) * 1000:.1f} ms, "
                          "included in every figure")
 
+    def against_cat_in_pipe(self, key, label, path, rundir, inp, what, limit):
+        """Times tinct and cat on one file into a pipe; adds the rows and the targets."""
+        s = self.rounds([("cat", ["cat", path], rundir), ("tinct", [self.tinct, path], rundir)],
+                        "pipe", key)
+        self.report.add(label, inp, "cat", s["cat"])
+        self.report.add(label, inp, "tinct", s["tinct"], s["cat"], "cat")
+        wr = ratio_median(s["tinct"], s["cat"], lambda x: x.wall)
+        rss = median([mib(x.rss_kib) for x in s["tinct"]])
+        self.report.target(f"{key}: tinct wall ÷ cat, {inp}{what}", f"{wr:.2f}×",
+                           f"≤ {limit:.2f}×", wr <= limit)
+        self.report.target(f"{key}: tinct peak RSS{what}", f"{rss:.1f} MiB", "≤ 16 MiB", rss <= 16)
+
     def scenario_a(self):
         size = self.a.plain_size
         path = os.path.join(self.out, f"plain-{size_name(size)}.txt")
         self.progress(f"a: generating {size_name(size)} of text")
         generate("c", path, size, self.a.seed)
         self.big.append(path)
-        d = self.rundir("plain")
-        inp = f"{size_name(size)} .txt"
         self.progress("a: plain copy to a pipe")
-        s = self.rounds([("cat", ["cat", path], d), ("tinct", [self.tinct, path], d)], "pipe", "a")
-        self.report.add("a plain copy → pipe", inp, "cat", s["cat"])
-        self.report.add("a plain copy → pipe", inp, "tinct", s["tinct"], s["cat"], "cat")
-        wr = ratio_median(s["tinct"], s["cat"], lambda x: x.wall)
-        rss = median([mib(x.rss_kib) for x in s["tinct"]])
-        self.report.target(f"a: tinct wall ÷ cat, {inp} to a pipe", f"{wr:.2f}×", "≤ 1.10×", wr <= 1.10)
-        self.report.target("a: tinct peak RSS", f"{rss:.1f} MiB", "≤ 16 MiB", rss <= 16)
+        self.against_cat_in_pipe("a", "a plain copy → pipe", path, self.rundir("plain"),
+                                 f"{size_name(size)} .txt", " to a pipe", 1.10)
 
     def scenario_b(self):
         size = self.a.off_size
         self.progress(f"b: generating {size_name(size)} of C")
         path = self.c_input(size)
-        d = self.rundir("c")
-        inp = f"{size_name(size)} .c"
         self.progress("b: rules loaded, colour off (pipe)")
-        s = self.rounds([("cat", ["cat", path], d), ("tinct", [self.tinct, path], d)], "pipe", "b")
-        self.report.add("b rules, colour off → pipe", inp, "cat", s["cat"])
-        self.report.add("b rules, colour off → pipe", inp, "tinct", s["tinct"], s["cat"], "cat")
-        wr = ratio_median(s["tinct"], s["cat"], lambda x: x.wall)
-        rss = median([mib(x.rss_kib) for x in s["tinct"]])
-        self.report.target(f"b: tinct wall ÷ cat, {inp}, colour off", f"{wr:.2f}×", "≤ 1.50×", wr <= 1.50)
-        self.report.target("b: tinct peak RSS, colour off", f"{rss:.1f} MiB", "≤ 16 MiB", rss <= 16)
+        self.against_cat_in_pipe("b", "b rules, colour off → pipe", path, self.rundir("c"),
+                                 f"{size_name(size)} .c", ", colour off", 1.50)
 
     def scenario_c(self):
         d = self.rundir("c")

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "c_text.h"
@@ -65,19 +66,27 @@ void BM_Subject(benchmark::State& state) {
 // 0: valid UTF-8 throughout; otherwise one invalid byte every N.
 BENCHMARK(BM_Subject)->Arg(0)->Arg(4096)->Arg(64)->Unit(benchmark::kMillisecond);
 
-// The bundled C rule file whole, painted as a run paints it: last rule first.
-void BM_PaintBundledCRules(benchmark::State& state) {
-  const std::string& text = cText();
+// The bundled C rules, or none with the benchmark marked skipped.
+std::optional<tinct::Stack<tinct::regColor>> bundledRules(benchmark::State& state) {
   const std::string path = tinct::bench::bundledCRules();
   if (!std::filesystem::exists(path)) {
     state.SkipWithError(("no rule file at " + path).c_str());
-    return;
+    return std::nullopt;
   }
   auto [rules, err] = tinct::loadConfig(path);
   if (!err.empty()) {
     state.SkipWithError(err.c_str());
-    return;
+    return std::nullopt;
   }
+  return std::move(rules);
+}
+
+// The bundled C rule file whole, painted as a run paints it: last rule first.
+void BM_PaintBundledCRules(benchmark::State& state) {
+  const std::string& text = cText();
+  auto loaded = bundledRules(state);
+  if (!loaded) return;
+  const auto& rules = *loaded;
   tinct::Units units;
   units.data = text;
   tinct::Subject subject(units.data);
@@ -98,14 +107,11 @@ BENCHMARK(BM_PaintBundledCRules)->Unit(benchmark::kMillisecond);
 // Each rule of the bundled file alone, to show which of them the whole pass waits on.
 void BM_BundledRule(benchmark::State& state) {
   const std::string& text = cText();
-  const std::string path = tinct::bench::bundledCRules();
-  if (!std::filesystem::exists(path)) {
-    state.SkipWithError(("no rule file at " + path).c_str());
-    return;
-  }
-  auto [rules, err] = tinct::loadConfig(path);
+  auto loaded = bundledRules(state);
+  if (!loaded) return;
+  const auto& rules = *loaded;
   const auto i = static_cast<std::size_t>(state.range(0));
-  if (!err.empty() || i >= rules.elements.size()) {
+  if (i >= rules.elements.size()) {
     state.SkipWithError("no such rule");
     return;
   }

@@ -21,8 +21,9 @@ class Output {
     pos_ = std::copy(bytes.begin(), bytes.end(), pos_);
   }
 
-  /// At least `n` writable bytes at the returned cursor (`n` at most the capacity); hand
-  /// the advanced cursor back through `commit`.
+  /// At least `n` writable bytes at the returned cursor (`n` at most the capacity), flushing
+  /// first when fewer are left; `space()` then tells how many there are. Hand the advanced
+  /// cursor back through `commit`.
   char* room(std::size_t n) {
     if (n > static_cast<std::size_t>(end_ - pos_)) flush();
     return pos_;

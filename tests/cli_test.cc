@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "tests/harness.h"
@@ -57,11 +56,7 @@ TEST_F(CliTest, FailuresReportOnStandardErrorWithStatusTwoAndWriteNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RunResult r = runTinct({.args = c.args, .cwd = dir.path(), .unprivileged = c.unprivileged});
-    if (r.skipped) {
-      // Root reads everything, and this machine lets no unprivileged user be taken on.
-      std::cout << "[  SKIPPED ] " << c.name << ": cannot run as an unprivileged user\n";
-      continue;
-    }
+    if (skippedUnprivileged(r, c.name)) continue;
     EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
@@ -266,10 +261,7 @@ TEST_F(HighlightCliTest, RuleFileFaultsComeFirstAndBeforeAnyOutput) {
     for (Sink sink : {Sink::Terminal, Sink::Pipe}) {
       RunResult r = runTinct(
           {.args = {c.input}, .cwd = dir.path(), .sink = sink, .unprivileged = c.unprivileged});
-      if (r.skipped) {
-        std::cout << "[  SKIPPED ] " << c.name << ": cannot run as an unprivileged user\n";
-        continue;
-      }
+      if (skippedUnprivileged(r, c.name)) continue;
       EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.out, "");

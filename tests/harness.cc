@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "platform/abort.h"
 
@@ -178,6 +179,11 @@ RunResult runTinct(const RunOptions& options) {
     result.signal = WTERMSIG(wstatus);
   }
   return result;
+}
+
+bool skippedUnprivileged(const RunResult& r, const std::string& name) {
+  if (r.skipped) std::cout << "[  SKIPPED ] " << name << ": cannot run as an unprivileged user\n";
+  return r.skipped;
 }
 
 namespace {

@@ -65,6 +65,10 @@ struct RunResult {
 /// Runs the built binary with `options` and collects everything it wrote.
 RunResult runTinct(const RunOptions& options);
 
+/// True, with a note on standard output, when `r` could not run as the unprivileged user:
+/// root reads everything, so such a case has nothing to show and is skipped.
+bool skippedUnprivileged(const RunResult& r, const std::string& name);
+
 /// What a failure turns into while `CatchPanics` is alive.
 struct PanicError : std::runtime_error {
   using std::runtime_error::runtime_error;

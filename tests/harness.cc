@@ -60,6 +60,113 @@ namespace {
 constexpr int kUnprivilegedId = 65534;
 constexpr int kSkipStatus = 77;
 
+// In a forked child only: becomes the unprivileged user, or ends the child with kSkipStatus.
+void becomeUnprivileged() {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
+      ::setuid(kUnprivilegedId) != 0)
+    ::_exit(kSkipStatus);
+}
+
+enum class Reach { Yes, No, NoUser };
+
+// Asked of the kernel as that user, so that every directory on the way, ACLs and mount
+// options count, not just the mode bits of the last one.
+Reach unprivilegedCanSearch(const std::string& path) {
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    becomeUnprivileged();
+    ::_exit(::access(path.c_str(), X_OK) == 0 ? 0 : 1);
+  }
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(wstatus)) throw std::runtime_error("reachability probe died");
+  if (WEXITSTATUS(wstatus) == kSkipStatus) return Reach::NoUser;
+  return WEXITSTATUS(wstatus) == 0 ? Reach::Yes : Reach::No;
+}
+
+// The built binary usually sits in a checkout the unprivileged user cannot enter (a home
+// directory, a private temporary directory), which would turn every such case into exit
+// 127. So those cases run a copy of it from a scratch directory that user can enter, made
+// once per test process and removed at its end.
+class UnprivilegedArea {
+ public:
+  static UnprivilegedArea& get() {
+    static UnprivilegedArea area;
+    return area;
+  }
+  bool noUser() const { return noUser_; }
+  const std::string& binary() const { return binary_; }
+
+  // A working directory the user can search: `cwd` itself where it is one, or else a copy
+  // of it, modes and links kept, which `release` removes after the run.
+  std::string workingDirectory(const std::string& cwd) {
+    std::string from = fs::absolute(cwd.empty() ? fs::current_path() : fs::path(cwd)).string();
+    if (unprivilegedCanSearch(from) == Reach::Yes) return from;
+    std::string tmpl = path_ + "/cwd.XXXXXX";
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    fs::copy(from, tmpl, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::permissions(tmpl, fs::status(from).permissions());
+    return tmpl;
+  }
+  void release(const std::string& dir) {
+    if (dir.rfind(path_ + "/", 0) != 0) return;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  ~UnprivilegedArea() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  UnprivilegedArea(const UnprivilegedArea&) = delete;
+  UnprivilegedArea& operator=(const UnprivilegedArea&) = delete;
+
+ private:
+  UnprivilegedArea() {
+    std::vector<std::string> bases;
+    if (const char* t = std::getenv("TMPDIR"); t != nullptr && *t != '\0') bases.emplace_back(t);
+    bases.insert(bases.end(), {"/tmp", "/var/tmp", "/dev/shm"});
+    std::string tried;
+    for (const auto& base : bases) {
+      Reach reach = unprivilegedCanSearch(base);
+      if (reach == Reach::NoUser) {
+        noUser_ = true;
+        return;
+      }
+      if (reach == Reach::No) {
+        tried += " " + base;
+        continue;
+      }
+      std::string tmpl = base + "/tinct-unprivileged.XXXXXX";
+      if (::mkdtemp(tmpl.data()) == nullptr) {
+        tried += " " + base;
+        continue;
+      }
+      ::chmod(tmpl.c_str(), 0755);
+      std::string copy = tmpl + "/tinct";
+      fs::copy_file(TINCT_BINARY, copy, fs::copy_options::overwrite_existing);
+      ::chmod(copy.c_str(), 0755);
+      // A noexec mount shows only here.
+      if (unprivilegedCanSearch(copy) == Reach::Yes) {
+        path_ = tmpl;
+        binary_ = copy;
+        return;
+      }
+      std::error_code ec;
+      fs::remove_all(tmpl, ec);
+      tried += " " + base;
+    }
+    throw std::runtime_error("no directory the unprivileged user can run tinct from; tried" +
+                             tried);
+  }
+
+  std::string path_;
+  std::string binary_;
+  bool noUser_ = false;
+};
+
 // Returns how many bytes arrived.
 std::size_t drain(int fd, std::string* into, bool& open) {
   static char buf[1 << 20];
@@ -78,6 +185,25 @@ std::size_t drain(int fd, std::string* into, bool& open) {
 
 RunResult runTinct(const RunOptions& options) {
   RunResult result;
+  const bool dropPrivileges = options.unprivileged && ::geteuid() == 0;
+  std::string binary = TINCT_BINARY;
+  std::string cwd = options.cwd;
+  if (dropPrivileges) {
+    UnprivilegedArea& area = UnprivilegedArea::get();
+    if (area.noUser()) {
+      result.skipped = true;
+      return result;
+    }
+    binary = area.binary();
+    cwd = area.workingDirectory(options.cwd);
+  }
+  struct ReleaseCopy {
+    const std::string& dir;
+    bool active;
+    ~ReleaseCopy() {
+      if (active) UnprivilegedArea::get().release(dir);
+    }
+  } releaseCopy{cwd, dropPrivileges};
   int errPipe[2];
   if (::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   int outRead = -1, outWrite = -1;
@@ -95,7 +221,7 @@ RunResult runTinct(const RunOptions& options) {
     ::fcntl(outWrite, F_SETFD, FD_CLOEXEC);
   }
 
-  std::vector<std::string> argvStore{TINCT_BINARY};
+  std::vector<std::string> argvStore{binary};
   argvStore.insert(argvStore.end(), options.args.begin(), options.args.end());
   std::vector<std::string> envStore{"PATH=/usr/bin:/bin"};
   if (!options.withoutTerm) envStore.push_back("TERM=xterm");
@@ -127,12 +253,8 @@ RunResult runTinct(const RunOptions& options) {
         ::close(1);
         break;
     }
-    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
-    if (options.unprivileged && ::geteuid() == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
-          ::setuid(kUnprivilegedId) != 0)
-        ::_exit(kSkipStatus);
-    }
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+    if (dropPrivileges) becomeUnprivileged();
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
@@ -174,7 +296,7 @@ RunResult runTinct(const RunOptions& options) {
   }
   if (WIFEXITED(wstatus)) {
     result.status = WEXITSTATUS(wstatus);
-    result.skipped = options.unprivileged && result.status == kSkipStatus;
+    result.skipped = dropPrivileges && result.status == kSkipStatus;
   } else if (WIFSIGNALED(wstatus)) {
     result.signal = WTERMSIG(wstatus);
   }

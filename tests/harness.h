@@ -44,7 +44,9 @@ struct RunOptions {
   /// Extra environment on top of PATH and TERM=xterm; a pair with an empty name is ignored.
   std::vector<std::pair<std::string, std::string>> env;
   bool withoutTerm = false;
-  /// Run as an unprivileged user when the tests run as root.
+  /// Run as an unprivileged user when the tests run as root: a copy of the binary in a
+  /// directory that user can enter, in `cwd`, or in a copy of it where the user cannot reach
+  /// `cwd` (so arguments should be relative to it).
   bool unprivileged = false;
   /// Count the output instead of keeping it, for outputs too large to hold.
   bool discard = false;

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build demo test bench clean install
+.PHONY: all setup build demo test bench clean install package screenshots
 
 all: build
 
@@ -27,6 +27,21 @@ bench: setup
 
 install: build
 	@cmake --install $(BUILD)
+
+# A Debian package in its own build directory: Release, no tests, warnings left as warnings.
+PACKAGE_BUILD ?= build-package
+package: setup
+	@scripts/setup dpkg-dev file
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DTINCT_TESTS=OFF -DTINCT_BENCH=OFF \
+	  -DTINCT_WERROR=OFF >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@rm -f $(PACKAGE_BUILD)/tinct_*.deb
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
+	@ls $(PACKAGE_BUILD)/tinct_*.deb
+
+# Pictures of tinct's output in a real terminal, for the README and docs/gallery.md.
+screenshots: build
+	@scripts/screenshots $(BUILD)/tinct
 
 clean:
 	@rm -rf $(BUILD)

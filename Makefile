@@ -41,7 +41,7 @@ package: setup
 
 # Pictures of tinct's output in a real terminal, for the README and docs/gallery.md.
 screenshots: build
-	@scripts/screenshots $(BUILD)/tinct
+	@scripts/screenshots $(BUILD)/tinct $(SAMPLES)
 
 clean:
 	@rm -rf $(BUILD)

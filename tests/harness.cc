@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -255,13 +256,17 @@ RunResult runTinct(const RunOptions& options) {
     }
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
     if (dropPrivileges) becomeUnprivileged();
+    if (options.addressSpace > 0) {
+      const struct rlimit limit = {options.addressSpace, options.addressSpace};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   ::close(errPipe[1]);
   if (outWrite >= 0) ::close(outWrite);
 
-  bool outOpen = outRead >= 0, errOpen = true, firstOutputSeen = false;
+  bool outOpen = outRead >= 0, errOpen = true, firstOutputSeen = false, signalSent = false;
   while (outOpen || errOpen) {
     struct pollfd fds[2];
     int count = 0;
@@ -278,6 +283,10 @@ RunResult runTinct(const RunOptions& options) {
         if (result.outBytes > 0 && options.onFirstOutput && !firstOutputSeen) {
           firstOutputSeen = true;
           options.onFirstOutput();
+        }
+        if (options.sendSignal != 0 && !signalSent && result.outBytes >= options.sendSignalAfter) {
+          signalSent = true;
+          ::kill(pid, options.sendSignal);
         }
         if (options.sink == Sink::Truncate && result.outBytes > 0) {
           ::close(outRead);

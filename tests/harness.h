@@ -52,6 +52,11 @@ struct RunOptions {
   bool discard = false;
   /// Called once, as soon as the first output has arrived, while the child runs on.
   std::function<void()> onFirstOutput;
+  /// The child's address-space limit in bytes (RLIMIT_AS); 0 for none.
+  std::uint64_t addressSpace = 0;
+  /// Sent to the child once, as soon as `sendSignalAfter` bytes of output have arrived.
+  int sendSignal = 0;
+  std::uint64_t sendSignalAfter = 0;
 };
 
 struct RunResult {

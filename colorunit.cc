@@ -3,13 +3,15 @@
 #include <array>
 #include <cstring>
 
-#include "platform/fs.h"
 #include "platform/output.h"
+#include "subject.h"
+#include "utf8.h"
 
 namespace tinct {
 namespace {
 
-// Each byte's character, built once: the per-byte path is then a table lookup.
+// Each byte's character when it starts no valid sequence, built once: the per-byte path
+// is then a table lookup.
 struct CharacterTable {
   std::array<std::array<char, 2>, 256> bytes;
   std::array<std::uint8_t, 256> length;
@@ -29,8 +31,9 @@ struct CharacterTable {
 
 const CharacterTable characters;
 
-// Every unit's whole output, opening, character and reset, for each colour and byte:
-// printing a unit is one fixed-size copy and an advance.
+// Every one-byte unit's whole output, opening, character and reset, for each colour and
+// byte, so that printing one is a fixed-size copy and an advance; and each colour's opening
+// and closing for the characters of several bytes.
 struct FrameTable {
   static constexpr std::size_t kWidth = 32;
   struct Frame {
@@ -38,22 +41,26 @@ struct FrameTable {
     std::uint8_t length;
   };
   std::array<std::array<Frame, 256>, kPaletteSize> frames;
+  std::array<Frame, kPaletteSize> opening;
+  std::array<Frame, kPaletteSize> closing;
 
   explicit FrameTable(bool colorOn) {
     for (std::size_t c = 0; c < kPaletteSize; ++c) {
       const Style& style = possibleColors()[c].style;
-      for (unsigned b = 0; b < 256; ++b) {
-        std::string piece;
-        bool framed = colorOn && !style.neverColor;
-        if (framed) piece += style.open;
-        piece += characterOf(static_cast<std::uint8_t>(b));
-        if (framed) piece += kReset;
-        Frame& f = frames[c][b];
-        std::memset(f.bytes, 0, sizeof f.bytes);
-        std::memcpy(f.bytes, piece.data(), piece.size());
-        f.length = static_cast<std::uint8_t>(piece.size());
-      }
+      const bool framed = colorOn && !style.neverColor;
+      const std::string open = framed ? style.open : "";
+      const std::string close = framed ? std::string(kReset) : "";
+      fill(opening[c], open);
+      fill(closing[c], close);
+      for (unsigned b = 0; b < 256; ++b)
+        fill(frames[c][b], open + std::string(characterOf(static_cast<std::uint8_t>(b))) + close);
     }
+  }
+
+  static void fill(Frame& f, const std::string& piece) {
+    std::memset(f.bytes, 0, sizeof f.bytes);
+    std::memcpy(f.bytes, piece.data(), piece.size());
+    f.length = static_cast<std::uint8_t>(piece.size());
   }
 };
 static_assert(sizeof(FrameTable::Frame) == FrameTable::kWidth);
@@ -63,6 +70,10 @@ const FrameTable& framesFor(bool colorOn) {
   return colorOn ? on : off;
 }
 
+// The longest opening and closing leave room for a character of four bytes in one frame.
+constexpr std::size_t kLongestOpening = 18;  // ESC [38;2;255;255;255m
+static_assert(kLongestOpening + 4 + 4 <= FrameTable::kWidth);
+
 }  // namespace
 
 std::string_view characterOf(std::uint8_t b) {
@@ -70,75 +81,144 @@ std::string_view characterOf(std::uint8_t b) {
 }
 
 void colorunit::print(Output& out, bool colorOn) const {
-  clr.colorObj()->write(out, characterOf(ch), colorOn);
+  clr.colorObj()->write(out, ch, colorOn);
 }
 
-Units loadInputFile(const std::string& fileName) {
-  Units units;
-  units.data = readWholeFile(fileName);
-  units.colors.assign(units.data.size(), newColorMust("NONE"));
-  return units;
+void forEachUnit(const Units& units, const std::function<void(const colorunit&)>& unit) {
+  const Subject subject(units.data);
+  const auto* data = reinterpret_cast<const unsigned char*>(units.data.data());
+  std::size_t invalid = subject.nextInvalid(0);
+  for (std::size_t i = 0; i < units.size();) {
+    std::size_t width = 1;
+    std::string_view ch = characterOf(data[i]);
+    if (i == invalid) {
+      invalid = subject.nextInvalid(i + 1);
+    } else if (data[i] >= 0x80) {
+      width = utf8::leadWidth(data[i]);
+      ch = std::string_view(units.data).substr(i, width);
+    }
+    unit(colorunit{ch, units.colors[i]});
+    i += width;
+  }
 }
 
 void printUnits(Output& out, const Units& units, bool colorOn) {
-  printUnits(out, units, 0, units.size(), colorOn);
+  const Subject subject(units.data);
+  printWindow(out, units.data, subject, 0, units.size(), units.colors.data(), colorOn);
 }
 
-void printUnits(Output& out, const Units& units, std::size_t begin, std::size_t end, bool colorOn) {
-  const auto& frames = framesFor(colorOn).frames;
-  const auto* data = reinterpret_cast<const unsigned char*>(units.data.data());
-  const color* colors = units.colors.data();
+std::size_t printWindow(Output& out, std::string_view text, const Subject& subject,
+                        std::size_t begin, std::size_t end, const color* colors, bool colorOn) {
+  const FrameTable& table = framesFor(colorOn);
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   constexpr std::size_t kWidth = FrameTable::kWidth;
+  std::size_t invalid = subject.nextInvalid(begin);
   if (out.capacity() < 2 * kWidth) {
     // Too small a buffer for whole frames: unit by unit, the same bytes.
-    for (std::size_t i = begin; i < end; ++i) units[i].print(out, colorOn);
-    return;
+    std::size_t i = begin;
+    while (i < end) {
+      const unsigned char b = data[i];
+      std::size_t width = 1;
+      std::string_view ch = characterOf(b);
+      if (i == invalid) {
+        invalid = subject.nextInvalid(i + 1);
+      } else if (b >= 0x80) {
+        width = utf8::leadWidth(b);
+        ch = text.substr(i, width);
+      }
+      colorunit{ch, colors[i - begin]}.print(out, colorOn);
+      i += width;
+    }
+    return i;
   }
-  for (std::size_t i = begin; i < end;) {
+  std::size_t i = begin;
+  while (i < end) {
     // Whole frames are copied, so each unit needs room for a full one; the buffer is
     // filled to the brim before it is written, so that writes stay large.
     char* p = out.room(2 * kWidth);
-    std::size_t stop = std::min(end, i + out.space() / kWidth - 1);
-    for (; i < stop; ++i) {
-      const auto& f = frames[colors[i].index][data[i]];
-      std::memcpy(p, f.bytes, kWidth);
-      p += f.length;
+    // Every unit is at least a byte long, so this many units fit.
+    const std::size_t stop = std::min(end, i + out.space() / kWidth - 1);
+    while (i < stop) {
+      const unsigned char b = data[i];
+      const std::size_t c = colors[i - begin].index;
+      if (b < 0x80 || i == invalid) {
+        const auto& f = table.frames[c][b];
+        std::memcpy(p, &f, kWidth);
+        p += f.length;
+        if (b >= 0x80) invalid = subject.nextInvalid(i + 1);
+        ++i;
+        continue;
+      }
+      const std::size_t width = utf8::leadWidth(b);
+      const auto& open = table.opening[c];
+      const auto& close = table.closing[c];
+      std::memcpy(p, &open, kWidth);
+      p += open.length;
+      std::memcpy(p, data + i, width);
+      p += width;
+      std::memcpy(p, &close, 8);
+      p += close.length;
+      i += width;
     }
     out.commit(p);
   }
+  return i;
 }
 
 void printCharacters(Output& out, std::string_view bytes) {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  constexpr std::size_t kStep = 16;
-  if (out.capacity() < 4 * kStep) {
-    for (std::size_t i = 0; i < n; ++i) out.write(characterOf(data[i]));
-    return;
+  for (std::size_t i = 0; i < n;) {
+    const std::size_t j = i + utf8::firstInvalid(p + i, n - i);
+    out.write(bytes.substr(i, j - i));
+    if (j == n) break;
+    out.write(characterOf(p[j]));
+    i = j + 1;
+  }
+}
+
+void CharacterStream::write(std::string_view piece) {
+  const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+  std::size_t n = piece.size();
+  if (heldSize_ > 0 && n > 0) {
+    unsigned char joined[8];
+    std::memcpy(joined, held_, heldSize_);
+    const std::size_t taken = std::min(n, 4 - heldSize_);
+    std::memcpy(joined + heldSize_, p, taken);
+    const std::size_t total = heldSize_ + taken;
+    const std::size_t len = utf8::sequenceLength(joined, total);
+    if (len > 0) {
+      out_.write(std::string_view(reinterpret_cast<const char*>(joined), len));
+      p += len - heldSize_;
+      n -= len - heldSize_;
+      heldSize_ = 0;
+    } else if (taken == n && utf8::isCutSequence(joined, total)) {
+      std::memcpy(held_, joined, total);
+      heldSize_ = total;
+      return;
+    } else {
+      // The lead byte starts no sequence, and what followed it, continuation bytes, none
+      // either.
+      finish();
+    }
   }
   for (std::size_t i = 0; i < n;) {
-    char* p = out.room(4 * kStep);
-    // Each byte takes at most two, and the step copies sixteen at once.
-    std::size_t stop = std::min(n, i + (out.space() - kStep) / 2);
-    while (i < stop) {
-      // Text is mostly ASCII, which is its own encoding: copy it sixteen bytes at a time.
-      if (i + kStep <= stop) {
-        std::uint64_t a, b;
-        std::memcpy(&a, data + i, 8);
-        std::memcpy(&b, data + i + 8, 8);
-        if (((a | b) & 0x8080808080808080ULL) == 0) {
-          std::memcpy(p, data + i, kStep);
-          p += kStep;
-          i += kStep;
-          continue;
-        }
-      }
-      std::memcpy(p, characters.bytes[data[i]].data(), 2);
-      p += characters.length[data[i]];
-      ++i;
+    const std::size_t j = i + utf8::firstInvalid(p + i, n - i);
+    out_.write(std::string_view(reinterpret_cast<const char*>(p + i), j - i));
+    if (j == n) break;
+    if (utf8::isCutSequence(p + j, n - j)) {
+      std::memcpy(held_, p + j, n - j);
+      heldSize_ = n - j;
+      break;
     }
-    out.commit(p);
+    out_.write(characterOf(p[j]));
+    i = j + 1;
   }
+}
+
+void CharacterStream::finish() {
+  for (std::size_t k = 0; k < heldSize_; ++k) out_.write(characterOf(held_[k]));
+  heldSize_ = 0;
 }
 
 }  // namespace tinct

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/output.h"
 #include "platform/regex.h"
+#include "platform/signals.h"
 #include "tunables.h"
 
 namespace tinct {
@@ -38,8 +40,18 @@ std::pair<bool, std::string> getConfig(std::string_view extension) {
   std::string path = "config/";
   path.append(extension.substr(1));
   path += ".conf";
-  if (fileExists(path)) return {true, path};
-  return {false, {}};
+  switch (int err = statError(path)) {
+    case 0:
+      return {true, path};
+    // No such file, or none can be there: "config" is no directory (as in ~/.ssh, where it
+    // is a file), or the name is longer than a file system holds.
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return {false, {}};
+    default:
+      panic(fileFailure("stat", path, err));
+  }
 }
 
 void printFile(const std::string& fileName) {
@@ -48,7 +60,7 @@ void printFile(const std::string& fileName) {
 }
 
 void paintRules(Stack<regColor>& rules, Units& units) {
-  Subject subject(units.data);
+  const Subject subject(units.data);
   for (;;) {
     auto [regclr, ok] = rules.Pop();
     if (!ok) break;
@@ -58,9 +70,9 @@ void paintRules(Stack<regColor>& rules, Units& units) {
   }
 }
 
-void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool colorOn,
-                   std::size_t window) {
-  Subject subject(units.data);
+void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
+                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite) {
+  const Subject subject(data);
   // One per rule, in the order the rules come off the stack.
   struct Pending {
     regColor rule;
@@ -75,10 +87,13 @@ void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool color
     Matcher matches(regclr.re, subject);
     pending.push_back({std::move(regclr), matches});
   }
-  const std::size_t n = units.size();
+  const std::size_t n = data.size();
   window = std::max<std::size_t>(window, 1);
+  // The colours of one window's bytes; only a character's first byte is ever printed from.
+  std::vector<color> colors(window, newColorMust("NONE"));
   for (std::size_t from = 0; from < n;) {
     const std::size_t to = std::min(n, from + window);
+    std::fill(colors.begin(), colors.end(), newColorMust("NONE"));
     for (Pending& p : pending) {
       for (;;) {
         if (!p.held && !p.done) {
@@ -86,14 +101,19 @@ void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool color
           p.done = !p.held;
         }
         if (!p.held || p.start >= to) break;
-        applyColor(units, std::max(p.start, from), std::min(p.end, to), p.rule.clr);
+        const std::size_t a = std::max(p.start, from), b = std::min(p.end, to);
+        if (a < b)
+          std::fill(colors.begin() + static_cast<std::ptrdiff_t>(a - from),
+                    colors.begin() + static_cast<std::ptrdiff_t>(b - from), p.rule.clr);
         if (p.end > to) break;
         p.held = false;
       }
     }
-    printUnits(out, units, from, to, colorOn);
+    // The last character may reach a few bytes past the window; the next starts after it.
+    const std::size_t next = printWindow(out, data, subject, from, to, colors.data(), colorOn);
+    if (beforeWrite) beforeWrite(next);
     out.flush();  // the reader works on this window while the next is matched
-    from = to;
+    from = next;
   }
 }
 
@@ -103,23 +123,37 @@ void highlightFile(const std::string& fileName, const std::string& configFilenam
   Output& out = standardOutput();
   if (!colorSwitch()) {
     // Bare characters whatever the colours, so painting could not change a byte: stream.
-    readChunks(fileName, [&out](std::string_view chunk) { printCharacters(out, chunk); });
+    CharacterStream characters(out);
+    readChunks(fileName, [&characters](std::string_view chunk) { characters.write(chunk); });
+    characters.finish();
     return;
   }
-  Units units = loadInputFile(fileName);
-  paintAndPrint(regColorStack, units, out, true, kPaintWindow);
+  const InputFile input = loadInputFile(fileName);
+  paintAndPrint(regColorStack, input.bytes(), out, true, kPaintWindow, [&](std::size_t end) {
+    // What a shrunken file left in the mapping is not the file's: none of it is written.
+    if (input.shrankBelow(end)) {
+      out.discard();
+      panic(input.shrinkFailure());
+    }
+  });
 }
 
 int run(int argc, char** argv) {
   if (argc != 2) panic("ERROR: Invalid number of arguments");
   std::string fileName = argv[1];
   mustExist(fileName);
+  // Copied into itself, a file would be read back as it is written, without end when
+  // standard output appends: refused before anything is read or written.
+  if (isSameNonEmptyFile(fileName, standardOutput().fd()))
+    panic(quotedName(fileName) + ": input file is output file");
   auto [configExists, configFilename] = getConfig(extensionOf(fileName));
+  if (configExists && colorSwitch()) resetColorOnSignals();
   if (!configExists)
     printFile(fileName);
   else
     highlightFile(fileName, configFilename);
   standardOutput().flush();
+  standardOutput().close();
   return 0;
 }
 

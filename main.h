@@ -1,6 +1,7 @@
 // The command driver and the highlighting pass.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,13 +33,14 @@ void printFile(const std::string& fileName);
 /// overlap the rule listed first in the rule file has the final say.
 void paintRules(Stack<regColor>& rules, Units& units);
 
-/// Paints and prints the units window by window, so that the terminal is kept busy while
-/// the rules are matched. Within a window every rule's matches are painted last rule first,
-/// clipped to it, a match reaching beyond it waiting for the next one: each byte ends in the
-/// same colour as under `paintRules`, and the units are printed as `printUnits` would, each
-/// window's output written at once.
-void paintAndPrint(Stack<regColor>& rules, Units& units, Output& out, bool colorOn,
-                   std::size_t window);
+/// Paints and prints `data` window by window, so that the terminal is kept busy while the
+/// rules are matched and the colours of only one window are ever held. Within a window
+/// every rule's matches are painted last rule first, clipped to it, a match reaching beyond
+/// it waiting for the next one: each character ends in the colour its first byte has under
+/// `paintRules`, and the output is what `printUnits` writes for the whole. `beforeWrite` is
+/// called with the input offset each window's output reaches, before it is written.
+void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
+                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite = {});
 
 /// The coloured branch: rules first, so a faulty rule file is reported before the input is
 /// read; then the units, painted and printed.

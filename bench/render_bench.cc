@@ -64,11 +64,11 @@ const tinct::Units& unpaintedText() {
 // Bytes written per input byte, counted once outside the timing.
 double framedBytesPerByte(const tinct::Units& units, bool colorOn) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const tinct::Style* style = units[i].clr.colorObj();
-    n += tinct::characterOf(units[i].ch).size();
+  tinct::forEachUnit(units, [&](const tinct::colorunit& unit) {
+    const tinct::Style* style = unit.clr.colorObj();
+    n += unit.ch.size();
     if (colorOn && !style->neverColor) n += style->open.size() + tinct::kReset.size();
-  }
+  });
   return static_cast<double>(n) / static_cast<double>(units.size());
 }
 

@@ -189,21 +189,12 @@ std::string rendered(std::size_t capacity, Body body) {
   return test::capture(body, capacity);
 }
 
-/// Reads one character (code point 0 to 255, one or two bytes) at `at` into `byte`.
-inline bool readCharacter(std::string_view out, std::size_t& at, unsigned char& byte) {
-  if (at >= out.size()) return false;
-  auto b = static_cast<unsigned char>(out[at]);
-  if (b < 0x80) {
-    byte = b;
-    at += 1;
-    return true;
-  }
-  if ((b != 0xC2 && b != 0xC3) || at + 1 >= out.size()) return false;
-  auto c = static_cast<unsigned char>(out[at + 1]);
-  if ((c & 0xC0) != 0x80) return false;
-  byte = static_cast<unsigned char>(((b & 0x03) << 6) | (c & 0x3F));
-  at += 2;
-  return true;
+/// How the character at p (n bytes left) is written: a strict sequence as it stands, a byte
+/// of none as the character with its code point; its length in the input goes to `len`.
+inline std::string writtenCharacter(const unsigned char* p, std::size_t n, std::size_t& len) {
+  len = strictLength(p, n);
+  if (len > 1 || p[0] < 0x80) return std::string(reinterpret_cast<const char*>(p), len);
+  return {static_cast<char>(0xC0 | (p[0] >> 6)), static_cast<char>(0x80 | (p[0] & 0x3F))};
 }
 
 /// Reads an escape sequence ESC '[' digits-and-semicolons 'm' at `at` into `seq`.
@@ -217,25 +208,25 @@ inline bool readEscape(std::string_view out, std::size_t& at, std::string_view& 
   return true;
 }
 
-/// Undoes what printing units writes: per unit an escape that opens its colour, the character
-/// and the reset, or the bare character where the colour never frames. The escapes are
-/// read unit by unit rather than stripped from the whole, since an input byte may be ESC.
+/// Undoes what printing units writes: per character an escape that opens the colour of its
+/// first byte, the character and the reset, or the bare character where the colour never
+/// frames. The escapes are read unit by unit rather than stripped from the whole, since an
+/// input byte may be ESC.
 inline Finding readBack(std::string_view out, const Units& units, bool colorOn) {
   std::size_t at = 0;
-  for (std::size_t i = 0; i < units.size(); ++i) {
+  const auto* data = reinterpret_cast<const unsigned char*>(units.data.data());
+  for (std::size_t i = 0, len = 0; i < units.size(); i += len) {
     const std::string where =
-        " for unit " + std::to_string(i) + " at output byte " + std::to_string(at);
+        " for the character at " + std::to_string(i) + ", output byte " + std::to_string(at);
     const Style& style = possibleColors()[units.colors[i].index].style;
     const bool framed = colorOn && !style.neverColor;
     std::string_view open, reset;
     if (framed && !readEscape(out, at, open)) return "no opening escape" + where;
     if (framed && open != style.open)
       return "the escape " + std::string(open.substr(1)) + " opens another colour" + where;
-    unsigned char byte = 0;
-    if (!readCharacter(out, at, byte)) return "no character" + where;
-    if (byte != static_cast<unsigned char>(units.data[i]))
-      return "character " + std::to_string(byte) + " where the input has " +
-             std::to_string(static_cast<unsigned char>(units.data[i])) + where;
+    const std::string ch = writtenCharacter(data + i, units.size() - i, len);
+    if (out.substr(at, ch.size()) != ch) return "not the character of the input" + where;
+    at += ch.size();
     if (framed && (!readEscape(out, at, reset) || reset != kReset)) return "no reset" + where;
   }
   if (at != out.size()) return std::to_string(out.size() - at) + " bytes past the last unit";
@@ -350,15 +341,15 @@ inline Finding checkPass(std::string_view input) {
     if (Finding f = readBack(bare, units, false); !f.empty()) return "bare characters: " + f;
 
     auto again = compileRules(c);
-    Units windowed = unpainted(c.text);
-    std::string streamed = rendered(
-        c.capacity, [&](Output& o) { paintAndPrint(again, windowed, o, c.colorOn, c.window); });
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      if (windowed.colors[i] != units.colors[i])
-        return "window by window, unit " + std::to_string(i) + " is " +
-               std::string(windowed.colors[i].name()) + ", not " +
-               std::string(units.colors[i].name());
-    }
+    std::size_t reached = 0;
+    std::string streamed = rendered(c.capacity, [&](Output& o) {
+      paintAndPrint(again, c.text, o, c.colorOn, c.window, [&](std::size_t end) {
+        if (end <= reached || end > c.text.size()) throw Failure{"a window that does not advance"};
+        reached = end;
+      });
+    });
+    if (reached != c.text.size() && !c.text.empty())
+      return "window by window, the pass stopped at " + std::to_string(reached);
     const std::string& whole = printed[c.colorOn];
     if (streamed != whole) {
       std::size_t at = 0;

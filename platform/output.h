@@ -39,6 +39,16 @@ class Output {
   /// On the way out of a failed run: writes what is gathered without aborting again.
   void flushBeforeExit();
 
+  /// At the normal end of a run: flushes, then closes the descriptor and aborts with a
+  /// "close" failure when that fails, as some file systems report a failed write only
+  /// then. A descriptor that was not open (EBADF) passes when nothing was ever written to
+  /// it, as nothing was lost: a run with no output may be given a closed standard output.
+  void close();
+
+  /// Drops what is gathered and not yet written: for output made from bytes that turned
+  /// out not to be the input's.
+  void discard() { pos_ = buf_.get(); }
+
   int fd() const { return fd_; }
 
  private:
@@ -51,6 +61,7 @@ class Output {
   char* pos_;
   char* end_;
   bool failed_ = false;
+  bool wrote_ = false;  // bytes were handed to the descriptor
 };
 
 /// The process's standard output, created on first use.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "subject.h"
+
 namespace re2 {
 class RE2;
 }
@@ -34,30 +36,6 @@ class Pattern {
 /// Compiles `source`: UTF-8, leftmost-first, nothing logged. Returns an empty string, or
 /// the failure text quoting the pattern and the engine's reason.
 std::string compilePattern(std::string_view source, Pattern& out);
-
-/// Offset in the input of offset `t` of a re-encoded text, given the sorted offsets in that
-/// text of every U+FFFD put in for one input byte.
-std::size_t inputOffset(const std::vector<std::size_t>& replaced, std::size_t t);
-
-/// The input as the patterns see it. Every byte that is not part of a valid UTF-8
-/// sequence reads as one U+FFFD; only such an input pays for a re-encoded copy, with a
-/// table that takes offsets back to the input's own.
-class Subject {
- public:
-  explicit Subject(std::string_view data);
-
-  std::string_view text() const { return text_; }
-  /// Offset in the input of offset `t` of `text()`.
-  std::size_t toInput(std::size_t t) const {
-    return replaced_.empty() ? t : inputOffset(replaced_, t);
-  }
-  bool reencoded() const { return !replaced_.empty(); }
-
- private:
-  std::string_view text_;
-  std::string copy_;
-  std::vector<std::size_t> replaced_;  // offsets in copy_ of each U+FFFD put in
-};
 
 /// Finds the successive matches of a pattern: leftmost-first; after a non-empty match the
 /// search goes on at its end, after an empty one a character further; an empty match right

@@ -171,13 +171,14 @@ class HighlightCliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.write("config/txt.conf", "'b': RED\n'\\w+': MAGENTA\n");
-    dir.write("notes.txt", "ab \xC3\xA9\n");
+    // A UTF-8 e acute is one character as it stands; a Latin-1 one is the character E9.
+    dir.write("notes.txt", "ab \xC3\xA9\xE9\n");
   }
   TempDir dir;
   const std::string coloured = framed("38;2;254;141;255", "a") + framed("31", "b") +
-                               framed("", " ") + framed("", "\xC3\x83") + framed("", "\xC2\xA9") +
+                               framed("", " ") + framed("", "\xC3\xA9") + framed("", "\xC3\xA9") +
                                framed("", "\n");
-  const std::string bare = "ab \xC3\x83\xC2\xA9\n";
+  const std::string bare = "ab \xC3\xA9\xC3\xA9\n";
 };
 
 TEST_F(HighlightCliTest, ColourSwitchDecidesBetweenFramedAndBareCharacters) {
@@ -222,8 +223,8 @@ TEST_F(HighlightCliTest, TypicalRunPaintsStringsOverWords) {
 TEST_F(HighlightCliTest, EmptyRuleFileFramesEveryByteInNone) {
   dir.write("config/txt.conf", "# nothing yet\n");
   RunResult r = runTinct({.args = {"notes.txt"}, .cwd = dir.path(), .sink = Sink::Terminal});
-  EXPECT_EQ(r.out, framed("", "a") + framed("", "b") + framed("", " ") + framed("", "\xC3\x83") +
-                       framed("", "\xC2\xA9") + framed("", "\n"));
+  EXPECT_EQ(r.out, framed("", "a") + framed("", "b") + framed("", " ") + framed("", "\xC3\xA9") +
+                       framed("", "\xC3\xA9") + framed("", "\n"));
   dir.write("empty.txt", "");
   r = runTinct({.args = {"empty.txt"}, .cwd = dir.path(), .sink = Sink::Terminal});
   EXPECT_EQ(r.out, "");

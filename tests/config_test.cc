@@ -151,7 +151,9 @@ TEST(BundledRulesTest, EveryRuleFileLoadsAndColoursItsSample) {
     EXPECT_GE(stack.elements.size(), 3u);
     fs::path sample = examples / ("hello." + entry.path().stem().string());
     ASSERT_TRUE(fs::exists(sample));
-    Units units = loadInputFile(sample.string());
+    const InputFile input = loadInputFile(sample.string());
+    Units units{std::string(input.bytes()), {}};
+    units.colors.assign(units.size(), newColorMust("NONE"));
     paintRules(stack, units);
     std::size_t coloured = 0;
     for (color c : units.colors) coloured += c.name() != "NONE";

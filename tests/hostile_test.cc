@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/regex.h"
+#include "subject.h"
 #include "tests/harness.h"
 
 namespace tinct::test {
@@ -26,14 +27,48 @@ std::string randomBytes(std::size_t n, unsigned seed) {
   return s;
 }
 
-// Undoes the coloured output, frame by frame: ESC [ codes m, one character, ESC [0m; each
-// character decoded back to its byte. Anything else fails the test.
+// Length of the strict UTF-8 sequence at p, or 0 when none starts there; built from the
+// code point, apart from tinct's own decoder.
+std::size_t strictSequence(const unsigned char* p, std::size_t n) {
+  if (p[0] < 0x80) return 1;
+  const std::size_t len = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 0;
+  if (len == 0 || len > n || p[0] >= 0xF8) return 0;
+  std::uint32_t cp = p[0] & (0x7F >> len);
+  for (std::size_t i = 1; i < len; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+// What the input's characters are written as: valid UTF-8 as it stands, every other byte
+// as the character with its code point.
+std::string reencoded(const std::string& input) {
+  std::string s;
+  const auto* p = reinterpret_cast<const unsigned char*>(input.data());
+  for (std::size_t i = 0; i < input.size();) {
+    if (std::size_t len = strictSequence(p + i, input.size() - i)) {
+      s.append(input, i, len);
+      i += len;
+      continue;
+    }
+    s += static_cast<char>(0xC0 | (p[i] >> 6));
+    s += static_cast<char>(0x80 | (p[i] & 0x3F));
+    ++i;
+  }
+  return s;
+}
+
+// Undoes the coloured output, frame by frame: ESC [ codes m, one character, ESC [0m; the
+// characters as they were written. Anything else fails the test.
 std::string unframe(const std::string& out) {
-  std::string bytes;
+  std::string chars;
   std::size_t i = 0;
   auto fail = [&](const char* what) {
     ADD_FAILURE() << what << " at output offset " << i;
-    return bytes;
+    return chars;
   };
   while (i < out.size()) {
     if (out.compare(i, 2, "\x1b[") != 0) return fail("no opening");
@@ -41,36 +76,15 @@ std::string unframe(const std::string& out) {
     if (m == std::string::npos || out[m] != 'm') return fail("bad opening");
     i = m + 1;
     if (i >= out.size()) return fail("no character");
-    auto b = static_cast<unsigned char>(out[i]);
-    if (b == 0xC2 || b == 0xC3) {
-      if (i + 1 >= out.size()) return fail("cut character");
-      bytes +=
-          static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(out[i + 1]) & 0x3F));
-      i += 2;
-    } else if (b < 0x80) {
-      bytes += static_cast<char>(b);
-      i += 1;
-    } else {
-      return fail("not a character of one byte");
-    }
+    const auto* p = reinterpret_cast<const unsigned char*>(out.data()) + i;
+    std::size_t len = strictSequence(p, out.size() - i);
+    if (len == 0) return fail("not a character");
+    chars.append(out, i, len);
+    i += len;
     if (out.compare(i, 4, "\x1b[0m") != 0) return fail("no reset");
     i += 4;
   }
-  return bytes;
-}
-
-std::string reencoded(const std::string& input) {
-  std::string s;
-  for (char c : input) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      s += c;
-    } else {
-      s += static_cast<char>(0xC0 | (b >> 6));
-      s += static_cast<char>(0x80 | (b & 0x3F));
-    }
-  }
-  return s;
+  return chars;
 }
 
 class HostileTest : public ::testing::Test {
@@ -88,7 +102,7 @@ TEST_F(HostileTest, RandomBytesWithTheBundledCRules) {
   RunResult on = runTinct({.args = {"random.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
   EXPECT_EQ(on.status, 0);
   EXPECT_EQ(on.err, "");
-  EXPECT_TRUE(unframe(on.out) == input);
+  EXPECT_TRUE(unframe(on.out) == reencoded(input));
   RunResult off = runTinct({.args = {"random.c"}, .cwd = dir.path()});
   EXPECT_EQ(off.status, 0);
   EXPECT_TRUE(off.out == reencoded(input));
@@ -110,15 +124,20 @@ TEST_F(HostileTest, SparseFileBeyondFourGibibytesIsCopiedWhole) {
 
 TEST(OffsetTest, OffsetsBeyondFourGibibytesMapBackExactly) {
   const std::size_t g = std::size_t{1} << 32;
-  // U+FFFD put in at these offsets of the re-encoded text; each stands for one input byte.
-  const std::vector<std::size_t> replaced = {5, g + 1, g + 4, 3 * g};
+  // Input bytes replaced by U+FFFD; in the text they begin at 5, g + 1, g + 4 and 3g.
+  OffsetMap map;
+  map.begin(5 * g);
+  for (std::size_t i : {std::size_t{5}, g - 1, g, 3 * g - 6}) map.add(i);
+  map.finish();
   struct Row {
     std::size_t text, input;
   };
   for (const Row& row : {Row{5, 5}, Row{8, 6}, Row{g + 1, g - 1}, Row{g + 4, g}, Row{g + 7, g + 1},
                          Row{3 * g, 3 * g - 6}, Row{3 * g + 3, 3 * g - 5}, Row{5 * g, 5 * g - 8}}) {
-    EXPECT_EQ(inputOffset(replaced, row.text), row.input) << row.text;
+    EXPECT_EQ(map.toInput(row.text), row.input) << row.text;
   }
+  EXPECT_EQ(map.nextReplaced(6), g - 1);
+  EXPECT_EQ(map.nextReplaced(3 * g - 5), SIZE_MAX);
 }
 
 TEST_F(HostileTest, PipesAndDevicesAsInput) {

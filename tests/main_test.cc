@@ -36,7 +36,7 @@ std::string paint(const std::vector<std::pair<std::string, std::string>>& rules,
   paintRules(stack, units);
   EXPECT_TRUE(stack.elements.empty());
   std::string letters;
-  for (std::size_t i = 0; i < units.size(); ++i) letters += letterOf(units[i].clr);
+  for (color c : units.colors) letters += letterOf(c);
   return letters;
 }
 
@@ -97,11 +97,29 @@ TEST(PaintAndPrintTest, WindowsChangeNoByteOfTheOutput) {
       {".", "CYAN"},
   };
   std::mt19937 rng(3);
-  const std::string alphabet = "ab xz09\"/*#\n\xC3\xA9\xFF";
+  // Characters of one to four bytes, and bytes of none, so that windows also end inside
+  // characters.
+  const std::vector<std::string> alphabet = {"a",
+                                             "b",
+                                             " ",
+                                             "x",
+                                             "z",
+                                             "0",
+                                             "9",
+                                             "\"",
+                                             "/",
+                                             "*",
+                                             "#",
+                                             "\n",
+                                             "\xC3\xA9",
+                                             "\xFF",
+                                             "\xE4\xB8\xAD",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xE4\xB8"};
   for (int round = 0; round < 40; ++round) {
     std::string input;
     std::size_t size = rng() % 3000;
-    for (std::size_t i = 0; i < size; ++i) input += alphabet[rng() % alphabet.size()];
+    while (input.size() < size) input += alphabet[rng() % alphabet.size()];
     auto stackOf = [&] {
       auto stack = NewStack<regColor>(rules.size());
       for (std::size_t r = 0; r < rules.size(); ++r) {
@@ -116,14 +134,59 @@ TEST(PaintAndPrintTest, WindowsChangeNoByteOfTheOutput) {
     Units whole{input, std::vector<color>(input.size(), newColorMust("NONE"))};
     auto stack = stackOf();
     paintRules(stack, whole);
-    const std::string expected = test::capture([&](Output& out) { printUnits(out, whole, true); });
-    for (std::size_t window : {1, 7, 64, 1000, 100000}) {
-      Units units{input, std::vector<color>(input.size(), newColorMust("NONE"))};
-      auto again = stackOf();
-      std::string got =
-          test::capture([&](Output& out) { paintAndPrint(again, units, out, true, window); }, 1024);
-      EXPECT_TRUE(got == expected) << "round " << round << " window " << window;
-      EXPECT_TRUE(units.colors == whole.colors) << "round " << round << " window " << window;
+    for (bool colorOn : {true, false}) {
+      const std::string expected =
+          test::capture([&](Output& out) { printUnits(out, whole, colorOn); });
+      for (std::size_t window : {1, 2, 3, 7, 64, 1000, 100000}) {
+        auto again = stackOf();
+        std::size_t reached = 0;
+        std::string got = test::capture(
+            [&](Output& out) {
+              paintAndPrint(again, input, out, colorOn, window, [&](std::size_t end) {
+                EXPECT_GT(end, reached);
+                reached = end;
+              });
+            },
+            1024);
+        EXPECT_TRUE(got == expected) << "round " << round << " window " << window;
+        EXPECT_EQ(reached, input.size());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tinct
+
+namespace tinct {
+namespace {
+
+// A pattern matches whole characters; only the byte-wise \C can paint part of one, and then
+// the character shows the colour of its first byte.
+TEST(PaintAndPrintTest, ACharacterTakesTheColourOfItsFirstByte) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> rules;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"first byte red", {{"^\\C", "RED"}, {".", "BLUE"}}, "\x1b[31m\xC3\xA9\x1b[0m"},
+      {"last byte red", {{"\\C$", "RED"}, {".", "BLUE"}}, "\x1b[34m\xC3\xA9\x1b[0m"},
+      {"whole character", {{".", "BLUE"}}, "\x1b[34m\xC3\xA9\x1b[0m"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t window : {1, 2, 1024}) {
+      auto stack = NewStack<regColor>(c.rules.size());
+      for (const auto& [pattern, colour] : c.rules) {
+        regColor rule;
+        EXPECT_EQ(compilePattern(pattern, rule.re), "");
+        rule.clr = newColorMust(colour);
+        stack.Push(std::move(rule));
+      }
+      EXPECT_EQ(
+          test::capture([&](Output& out) { paintAndPrint(stack, "\xC3\xA9", out, true, window); }),
+          c.written)
+          << c.name << " window " << window;
     }
   }
 }

@@ -1,0 +1,109 @@
+#include "platform/input.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/abort.h"
+#include "platform/fs.h"
+
+namespace tinct {
+namespace {
+
+// The one mapping a run has, for the handler of SIGBUS, which a shrunken file raises on a
+// page it no longer has.
+char* volatile regionBegin = nullptr;
+volatile std::size_t regionLength = 0;
+std::uintptr_t pageSize = 4096;
+volatile sig_atomic_t pageLost = 0;
+
+void onBusError(int, siginfo_t* info, void*) {
+  char* at = static_cast<char*>(info->si_addr);
+  char* begin = regionBegin;
+  if (begin != nullptr && at >= begin && at < begin + regionLength) {
+    // A page of zeros in its place lets the faulting read finish; the pass learns of it
+    // before it writes anything that was read there.
+    auto page = reinterpret_cast<std::uintptr_t>(at) & ~(pageSize - 1);
+    if (::mmap(reinterpret_cast<void*>(page), pageSize, PROT_READ,
+               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+      pageLost = 1;
+      return;
+    }
+  }
+  // Not ours: the default action, when the faulting access runs again.
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+void watchRegion(char* begin, std::size_t length) {
+  pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  regionLength = length;
+  regionBegin = begin;
+  pageLost = 0;
+  struct sigaction action {};
+  action.sa_sigaction = onBusError;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGBUS, &action, nullptr);
+}
+
+void unwatchRegion() {
+  regionBegin = nullptr;
+  regionLength = 0;
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) : path_(path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) panic(fileFailure("open", path, errno));
+    fd_ = fd;
+    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      const auto length = static_cast<std::size_t>(st.st_size);
+      void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd_, 0);
+      if (map != MAP_FAILED) {
+        // Read front to back, once for the check of the text and then by the patterns.
+        ::madvise(map, length, MADV_SEQUENTIAL);
+        map_ = map;
+        mapLength_ = length;
+        bytes_ = std::string_view(static_cast<const char*>(map), length);
+        watchRegion(static_cast<char*>(map), length);
+        return;
+      }
+    }
+  }
+  owned_ = readWholeFile(path, inputReadLimit());
+  bytes_ = owned_;
+}
+
+InputFile::~InputFile() {
+  if (map_ != nullptr) {
+    unwatchRegion();
+    ::munmap(map_, mapLength_);
+  }
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool InputFile::shrankBelow(std::size_t end) const {
+  if (map_ == nullptr) return false;
+  if (pageLost) return true;
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return true;
+  return static_cast<std::size_t>(st.st_size) < end;
+}
+
+std::string InputFile::shrinkFailure() const {
+  return "read " + path_ + ": the file shrank while it was read";
+}
+
+}  // namespace tinct

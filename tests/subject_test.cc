@@ -1,0 +1,119 @@
+#include "subject.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "utf8.h"
+
+namespace tinct {
+namespace {
+
+// The re-encoded text and the input offset of every text offset, worked out byte by byte.
+struct Reference {
+  std::string text;
+  std::vector<std::size_t> input;  // input[t] for t from 0 to the text's size
+  std::vector<std::size_t> invalid;
+};
+
+Reference reference(const std::string& data) {
+  Reference r;
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  for (std::size_t i = 0; i < data.size();) {
+    std::size_t len = utf8::sequenceLength(p + i, data.size() - i);
+    if (len == 0) {
+      r.invalid.push_back(i);
+      r.text += "\xEF\xBF\xBD";
+      // Inside the stand-in, its byte counts as reached.
+      r.input.insert(r.input.end(), {i, i + 1, i + 1});
+      ++i;
+      continue;
+    }
+    for (std::size_t k = 0; k < len; ++k) r.input.push_back(i + k);
+    r.text.append(data, i, len);
+    i += len;
+  }
+  r.input.push_back(data.size());
+  return r;
+}
+
+// Few bytes of no sequence are kept as a list, many as a bitmap: both must map every offset
+// of the text back, and find every such byte, as the byte-by-byte reckoning does.
+TEST(SubjectTest, EveryTextOffsetLeadsBackToItsInputByte) {
+  std::mt19937 rng(5);
+  const std::vector<std::string> pieces = {
+      "a",    "\n",       "\xC3\xA9",    "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
+      "\xFF", "\xE4\xB8", "\xED\xA0\x80"};
+  for (int round = 0; round < 60; ++round) {
+    // From nearly all ASCII to nearly all invalid, across the switch between the two forms.
+    const std::size_t invalidEvery = 1 + static_cast<std::size_t>(round % 6) * 40;
+    std::string data;
+    const std::size_t size = rng() % 5000;
+    while (data.size() < size)
+      data += rng() % invalidEvery == 0 ? pieces[5 + rng() % 3] : pieces[rng() % 5];
+    const Reference want = reference(data);
+    const Subject subject(data);
+    ASSERT_EQ(std::string(subject.text()), want.text) << round;
+    EXPECT_EQ(subject.reencoded(), !want.invalid.empty());
+    for (std::size_t t = 0; t <= want.text.size(); ++t)
+      ASSERT_EQ(subject.toInput(t), want.input[t]) << "round " << round << " offset " << t;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i <= data.size(); ++i) {
+      while (k < want.invalid.size() && want.invalid[k] < i) ++k;
+      const std::size_t next = k < want.invalid.size() ? want.invalid[k] : SIZE_MAX;
+      ASSERT_EQ(subject.nextInvalid(i), next) << "round " << round << " byte " << i;
+    }
+  }
+}
+
+// The view of random bytes stays within two and a half bytes per input byte in all.
+TEST(SubjectTest, RandomBytesCostLittleMoreThanTheirCopy) {
+  std::mt19937 rng(9);
+  std::string data(1 << 20, '\0');
+  for (char& c : data) c = static_cast<char>(rng());
+  const Subject subject(data);
+  EXPECT_LT(subject.footprint(), data.size() * 5 / 2);
+  // A few Latin-1 bytes in valid text cost their list, not a bitmap.
+  std::string text(1 << 20, 'x');
+  for (std::size_t i = 0; i < text.size(); i += 4096) text[i] = static_cast<char>(0xE9);
+  const Subject few(text);
+  EXPECT_LT(few.footprint(), text.size() + text.size() / 100);
+}
+
+TEST(Utf8Test, FirstInvalidFindsTheFirstByteOfNoSequence) {
+  struct Case {
+    std::string bytes;
+    std::size_t first;
+  };
+  std::string longAscii(200, 'a');
+  const std::vector<Case> cases = {
+      {"", 0},
+      {"abc", 3},
+      {longAscii, 200},
+      {longAscii + "\xFF", 200},
+      {longAscii + "\xC3\xA9" + longAscii + "\xC3", 402},
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", 7},
+      {"\xED\xA0\x80", 0},
+      {"a\xC0\xAF", 1},
+      {"ab\xF4\x90\x80\x80", 2},
+  };
+  for (const auto& c : cases) {
+    const auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
+    EXPECT_EQ(utf8::firstInvalid(p, c.bytes.size()), c.first) << c.bytes.size();
+  }
+  // A sequence cut by the end may still be completed; a wrong byte means it cannot.
+  const std::vector<std::pair<std::string, bool>> cuts = {
+      {"\xC3", true},          {"\xE4\xB8", true},  {"\xF0\x9F\x98", true}, {"\xE0\x80", false},
+      {"\xED\xA0", false},     {"\xF4\x90", false}, {"\xC3\xA9", false},    {"a", false},
+      {"\xF0\x9F\x41", false}, {"\xFF", false},
+  };
+  for (const auto& [bytes, cut] : cuts) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_EQ(utf8::isCutSequence(p, bytes.size()), cut) << bytes.size();
+  }
+}
+
+}  // namespace
+}  // namespace tinct

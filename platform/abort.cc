@@ -1,10 +1,13 @@
 #include "platform/abort.h"
 
+#include <cxxabi.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <new>
 
 #include "platform/output.h"
 
@@ -12,14 +15,160 @@ namespace tinct {
 namespace {
 
 PanicHandler handler = nullptr;
+// A failure while the report is under way (the heap running out as standard output is
+// flushed) must not start a second report: the first one is written instead.
+bool panicking = false;
+std::string_view firstText;
+// The heap is exhausted: the report is then made without it.
+bool heapExhausted = false;
 
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n <= 0) return;  // nowhere left to report to
-    text.remove_prefix(static_cast<size_t>(n));
+constexpr int kTraceDepth = 64;
+
+// The report, gathered on the stack and written to standard error piece by piece, so that
+// writing it needs no heap.
+class Report {
+ public:
+  Report() = default;
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+  ~Report() { flush(); }
+
+  void raw(std::string_view text) {
+    for (char c : text) put(c);
+  }
+
+  // Control characters (C0, DEL and C1), and bytes that are not part of valid UTF-8, shown
+  // as escapes, so that the report stays on its lines and nothing in it acts on a terminal.
+  // A backslash is shown as it is: the texts quote patterns, and names quoted the shell's
+  // way, exactly as written, and every text without such a character stays byte for byte
+  // what it was. A "\n" in a report is therefore a newline or those two characters.
+  void escaped(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t n = shownAsIs(text, i);
+      if (n > 0) {
+        raw(text.substr(i, n));
+        i += n;
+        continue;
+      }
+      // A C1 control is two bytes in UTF-8; both are escaped.
+      std::size_t width = sequenceAt(text, i) == 2 ? 2 : 1;
+      for (std::size_t k = 0; k < width; ++k) escapeByte(static_cast<unsigned char>(text[i + k]));
+      i += width;
+    }
+  }
+
+  void hex(std::uintptr_t value) {
+    char digits[2 * sizeof value];
+    int n = 0;
+    do {
+      digits[n++] = "0123456789abcdef"[value & 0xF];
+      value >>= 4;
+    } while (value != 0);
+    raw("0x");
+    while (n > 0) put(digits[--n]);
+  }
+
+  void flush() {
+    for (std::size_t at = 0; at < used_;) {
+      ssize_t n = ::write(2, buf_ + at, used_ - at);
+      if (n <= 0) break;  // nowhere left to report to
+      at += static_cast<std::size_t>(n);
+    }
+    used_ = 0;
+  }
+
+ private:
+  void put(char c) {
+    if (used_ == sizeof buf_) flush();
+    buf_[used_++] = c;
+  }
+
+  void escapeByte(unsigned char c) {
+    if (c == '\n') return raw("\\n");
+    if (c == '\t') return raw("\\t");
+    raw("\\x");
+    put("0123456789abcdef"[c >> 4]);
+    put("0123456789abcdef"[c & 0xF]);
+  }
+
+  // Length of the valid UTF-8 sequence at i, 0 when the byte there starts none.
+  static std::size_t sequenceAt(std::string_view s, std::size_t i) {
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    auto cont = [&](std::size_t k) { return i + k < s.size() && (b(k) & 0xC0) == 0x80; };
+    unsigned char lead = b(0);
+    if (lead < 0x80) return 1;
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) return cont(1) ? 2 : 0;
+    if (lead < 0xF0) {
+      if (!cont(1) || !cont(2)) return 0;
+      if ((lead == 0xE0 && b(1) < 0xA0) || (lead == 0xED && b(1) > 0x9F)) return 0;
+      return 3;
+    }
+    if (lead < 0xF5) {
+      if (!cont(1) || !cont(2) || !cont(3)) return 0;
+      if ((lead == 0xF0 && b(1) < 0x90) || (lead == 0xF4 && b(1) > 0x8F)) return 0;
+      return 4;
+    }
+    return 0;
+  }
+
+  // Bytes at i that are written unchanged: one printable character. 0 for a control
+  // character (C0, DEL, C1) or a byte that is not part of valid UTF-8.
+  static std::size_t shownAsIs(std::string_view s, std::size_t i) {
+    auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x20 || lead == 0x7F) return 0;
+    std::size_t n = sequenceAt(s, i);
+    if (n == 2 && lead == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return 0;
+    return n;
+  }
+
+  char buf_[1024];
+  std::size_t used_ = 0;
+};
+
+// One line per frame, "file(function+0xoffset) [0xaddress]", the function's name demangled
+// unless the heap is exhausted.
+void writeTrace(Report& report) {
+  void* frames[kTraceDepth];
+  int depth = backtrace(frames, kTraceDepth);
+  for (int i = 0; i < depth; ++i) {
+    auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
+    Dl_info info{};
+    if (::dladdr(frames[i], &info) != 0 && info.dli_fname != nullptr) {
+      report.escaped(info.dli_fname);
+      report.raw("(");
+      std::uintptr_t base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+      if (info.dli_sname != nullptr) {
+        base = reinterpret_cast<std::uintptr_t>(info.dli_saddr);
+        char* demangled = nullptr;
+        int status = -1;
+        if (!heapExhausted)
+          demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+        report.escaped(status == 0 && demangled != nullptr ? demangled : info.dli_sname);
+        std::free(demangled);  // the demangler's buffer comes from malloc
+      }
+      report.raw("+");
+      report.hex(address - base);
+      report.raw(") ");
+    }
+    report.raw("[");
+    report.hex(address);
+    report.raw("]\n");
   }
 }
+
+[[noreturn]] void onNewFailure() {
+  outOfMemory();
+}
+
+// Before main: allocation failures end the run through the report, and the unwinder that
+// the trace needs is loaded now, while the heap still has room for it.
+[[maybe_unused]] const bool prepared = [] {
+  std::set_new_handler(onNewFailure);
+  void* frame = nullptr;
+  backtrace(&frame, 1);
+  return true;
+}();
 
 }  // namespace
 
@@ -29,15 +178,24 @@ void setPanicHandler(PanicHandler h) {
 
 void panic(std::string_view text) {
   if (handler != nullptr) handler(text);
-  standardOutput().flushBeforeExit();
-  std::string report = "panic: ";
-  report.append(text);
-  report.append("\n\ncall trace:\n");
-  writeAll(2, report);
-  void* frames[64];
-  int depth = backtrace(frames, 64);
-  backtrace_symbols_fd(frames, depth, 2);
+  if (!panicking) {
+    panicking = true;
+    firstText = text;
+    standardOutput().flushBeforeExit();
+  }
+  {
+    Report report;
+    report.raw("panic: ");
+    report.escaped(firstText);
+    report.raw("\n\ncall trace:\n");
+    writeTrace(report);
+  }
   _exit(2);
+}
+
+void outOfMemory() {
+  heapExhausted = true;
+  panic("out of memory");
 }
 
 }  // namespace tinct

@@ -7,8 +7,16 @@ namespace tinct {
 
 /// Writes "panic: " and `text` to standard error, then a trace of the calls that led here,
 /// and ends the process with status 2. Output already buffered for standard output is
-/// written first, so a reader sees everything that came before the failure.
+/// written first, so a reader sees everything that came before the failure. The text is
+/// written on one line and harmless to a terminal: control characters and bytes that are
+/// not UTF-8 appear as `\n`, `\t` or `\xHH`, and a backslash that would read as the start
+/// of such an escape is doubled. Writing the report needs no heap.
 [[noreturn]] void panic(std::string_view text);
+
+/// Ends the run as a failed allocation does, from operator new or from a library that
+/// reports it: "out of memory", the trace then written with its names as they are, since
+/// demangling them would need the heap.
+[[noreturn]] void outOfMemory();
 
 /// Sets what `panic` does instead of ending the process; the fuzzing harnesses use it to
 /// turn a failure into an exception they can catch. The handler must not return.

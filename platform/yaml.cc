@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <yaml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/abort.h"
 
 namespace tinct::yaml {
 namespace {
@@ -195,6 +198,37 @@ const char* tagName(Kind kind) {
   return "str";
 }
 
+// The 1-based line holding byte `offset` of `text`, its breaks counted as libyaml counts
+// them in its marks: LF, CR, CR LF, and U+0085, U+2028 and U+2029.
+std::size_t lineAtOffset(std::string_view text, std::size_t offset, yaml_encoding_t encoding) {
+  offset = std::min(offset, text.size());
+  const bool utf16 = encoding == YAML_UTF16LE_ENCODING || encoding == YAML_UTF16BE_ENCODING;
+  const std::size_t width = utf16 ? 2 : 1;
+  // The code unit at byte i, or the byte itself in UTF-8.
+  auto unit = [&](std::size_t i) -> unsigned {
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (!utf16) return b(i);
+    return encoding == YAML_UTF16LE_ENCODING ? b(i) | b(i + 1) << 8 : b(i) << 8 | b(i + 1);
+  };
+  std::size_t line = 1;
+  for (std::size_t i = 0; i + width <= offset; i += width) {
+    unsigned u = unit(i);
+    if (u == '\n') {
+      ++line;
+    } else if (u == '\r') {
+      if (i + 2 * width > offset || unit(i + width) != '\n') ++line;
+    } else if (utf16) {
+      if (u == 0x85 || u == 0x2028 || u == 0x2029) ++line;
+    } else if (u == 0xC2 && i + 2 <= offset && unit(i + 1) == 0x85) {
+      ++line;
+    } else if (u == 0xE2 && i + 3 <= offset && unit(i + 1) == 0x80 &&
+               (unit(i + 2) == 0xA8 || unit(i + 2) == 0xA9)) {
+      ++line;
+    }
+  }
+  return line;
+}
+
 // Scalar text is shared between an anchor and every alias of it, so aliasing copies nothing
 // until an entry is handed out.
 using SharedText = std::shared_ptr<const std::string>;
@@ -235,10 +269,11 @@ struct Frame {
 class Decoder {
  public:
   explicit Decoder(std::string_view text)
-      // Without aliases the texts handed out never outgrow the input, so only a file that
-      // multiplies a long scalar through aliases comes near this.
-      : textBudget_(1024 * 1024 + 8 * text.size()) {
-    yaml_parser_initialize(&parser_);
+      : text_(text),
+        // Without aliases the texts handed out never outgrow the input, so only a file
+        // that multiplies a long scalar through aliases comes near this.
+        textBudget_(1024 * 1024 + 8 * text.size()) {
+    if (yaml_parser_initialize(&parser_) == 0) outOfMemory();
     static const unsigned char kEmpty[] = "";
     const auto* data = text.empty() ? kEmpty : reinterpret_cast<const unsigned char*>(text.data());
     yaml_parser_set_input_string(&parser_, data, text.size());
@@ -299,9 +334,15 @@ class Decoder {
 
  private:
   std::string parseFailure() const {
+    if (parser_.error == YAML_MEMORY_ERROR) outOfMemory();
     std::string problem = parser_.problem != nullptr ? parser_.problem : "";
     if (problem.empty()) problem = "unknown problem parsing YAML content";
-    return "yaml: line " + std::to_string(parser_.problem_mark.line + 1) + ": " + problem;
+    // The reader, which decodes the text ahead of the scanner, gives the offset of the
+    // character it refused and leaves the mark where the scanner stood.
+    std::size_t line = parser_.error == YAML_READER_ERROR
+                           ? lineAtOffset(text_, parser_.problem_offset, parser_.encoding)
+                           : parser_.problem_mark.line + 1;
+    return "yaml: line " + std::to_string(line) + ": " + problem;
   }
 
   static std::size_t lineOf(const yaml_event_t& event) { return event.start_mark.line + 1; }
@@ -437,6 +478,7 @@ class Decoder {
     if (f.role == Role::RootMapping) entries_.push_back({emit(f.pendingKey), emit(s.self)});
   }
 
+  std::string_view text_;
   yaml_parser_t parser_;
   std::vector<Frame> stack_;
   std::unordered_map<std::string, Summary> anchors_;

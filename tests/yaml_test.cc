@@ -271,6 +271,50 @@ std::string repeat(const std::string& s, std::size_t n) {
   return out;
 }
 
+// The reader decodes the text ahead of the scanner, so a character it refuses is found
+// while the scanner still stands on an earlier line: the line is that of the character.
+TEST(YamlDecode, ReaderFaultsNameTheLineOfTheCharacter) {
+  auto utf16 = [](const std::u16string& text, bool bigEndian) {
+    std::string bytes;
+    for (char16_t u : u"\uFEFF" + text) {
+      auto hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      bytes += bigEndian ? hi : lo;
+      bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+  };
+  const std::string control = ": control characters are not allowed";
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {"control character on line 1", "a: \x01\n", "yaml: line 1" + control},
+      {"escape on line 3", "a: b\nc: d\ne: \x1b[31m\n", "yaml: line 3" + control},
+      {"not UTF-8 on line 50", repeat("k: v\n", 49) + "k: \xff\n",
+       "yaml: line 50: invalid leading UTF-8 octet"},
+      {"cut sequence at the end of line 2", "a: b\nc: \xc3",
+       "yaml: line 2: incomplete UTF-8 octet sequence"},
+      {"CR LF is one break, a lone CR another", "a: b\r\nc: d\re: \x01", "yaml: line 3" + control},
+      {"NEL and LS are breaks",
+       "a: b\xc2\x85"
+       "c: d\xe2\x80\xa8"
+       "e: \x01",
+       "yaml: line 3" + control},
+      {"beyond the reader's first buffer", repeat("k: v\n", 60000) + "\x01",
+       "yaml: line 60001" + control},
+      {"UTF-16LE", utf16(u"a: b\nc: d\ne: \u0001\n", false), "yaml: line 3" + control},
+      {"UTF-16BE", utf16(u"a: b\r\nc: d\u2028e: \u0001\n", true), "yaml: line 3" + control},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Entry> entries;
+    EXPECT_EQ(decodeEntries(c.text, entries), c.failure);
+    EXPECT_TRUE(entries.empty());
+  }
+}
+
 // Ten anchors, each a list holding the previous one ten times: a full load would build ten
 // billion nodes.
 std::string aliasBomb() {

@@ -6,6 +6,7 @@
 
 #include "platform/abort.h"
 #include "platform/fs.h"
+#include "platform/signals.h"
 #include "tunables.h"
 
 namespace tinct {
@@ -13,6 +14,7 @@ namespace {
 
 // Returns 0 or the errno of the first refused write.
 int writeAll(int fd, const char* p, std::size_t n) {
+  const WholeWrite whole(n);  // a signal that ends the run waits for the rest of the buffer
   while (n > 0) {
     ssize_t w = ::write(fd, p, n);
     if (w < 0) {

@@ -27,7 +27,7 @@ namespace {
 }  // namespace
 
 std::pair<Stack<regColor>, std::string> loadConfig(const std::string& configFilename) {
-  std::string text = readWholeFile(configFilename);
+  std::string text = readWholeFile(configFilename, kRuleFileReadLimit);
   std::vector<yaml::Entry> entries;
   if (std::string err = yaml::decodeEntries(text, entries); !err.empty()) panic(err);
   auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;

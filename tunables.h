@@ -22,4 +22,17 @@ inline constexpr std::size_t kPaintWindow = 1024;
 /// The most one kernel-side copy call is asked to move at once.
 inline constexpr std::size_t kKernelCopyChunk = 1024 * 1024 * 1024;
 
+/// The most a rule file may hold. Far above any real one (the largest bundled one holds about
+/// 2 KB, and a million rules about 17 MB), it only stops a rule file that never ends, such as
+/// a link to /dev/zero, from being read without end.
+inline constexpr std::size_t kRuleFileReadLimit = 64 * 1024 * 1024;
+
+/// An input that cannot be mapped (a pipe, a device) is read whole into memory, up to this
+/// fraction of the machine's physical memory: a quarter, so that what the coloured branch
+/// builds from the text still fits beside it.
+inline constexpr std::size_t kInputMemoryDivisor = 4;
+
+/// The bound on such an input when the machine does not tell its memory.
+inline constexpr std::size_t kInputReadLimitFallback = std::size_t{1} << 30;
+
 }  // namespace tinct

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -41,6 +43,41 @@ int openForReading(const std::string& path) {
   return fd;
 }
 
+bool isRegular(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+constexpr std::size_t kKiB = 1024;
+constexpr std::size_t kMiB = kKiB * kKiB;
+
+// A bound as people write it: "64 MiB", "8 KiB", "10 bytes".
+std::string sizeText(std::size_t n) {
+  if (n >= kMiB && n % kMiB == 0) return std::to_string(n / kMiB) + " MiB";
+  if (n >= kKiB && n % kKiB == 0) return std::to_string(n / kKiB) + " KiB";
+  return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+}
+
+[[noreturn]] void tooLarge(const std::string& path, std::size_t limit) {
+  panic(fileFailure("read", quotedName(path), EFBIG) + " (more than " + sizeText(limit) + ")");
+}
+
+// Characters a shell takes as part of a plain word wherever they stand.
+bool plainCharacter(unsigned char c) {
+  return c >= 0x80 || std::isalnum(c) != 0 ||
+         std::string_view("%+,-./:@]_").find(c) != std::string_view::npos;
+}
+
+// The escape that spells a control character inside $'...'.
+std::string controlEscape(unsigned char c) {
+  static constexpr std::string_view kLetters = "abtnvfr";  // 7 to 13
+  if (c >= '\a' && c <= '\r') return std::string("\\") + kLetters[c - '\a'];
+  const char octal[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                        static_cast<char>('0' + ((c >> 3) & 7)), static_cast<char>('0' + (c & 7)),
+                        '\0'};
+  return octal;
+}
+
 // Bytes read into p, 0 at the end of the file; aborts on failure.
 std::size_t readSome(int fd, const std::string& path, char* p, std::size_t n) {
   for (;;) {
@@ -64,24 +101,78 @@ std::string fileFailure(std::string_view op, std::string_view path, int err) {
   return text;
 }
 
+std::string quotedName(std::string_view name) {
+  bool plain = !name.empty();
+  for (std::size_t i = 0; i < name.size() && plain; ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    // '#' and '~' are special only at the start of a word; braces only standing alone.
+    plain = plainCharacter(c) || ((c == '#' || c == '~') && i > 0) ||
+            ((c == '{' || c == '}') && name.size() > 1);
+  }
+  if (plain) return std::string(name);
+  std::string text;
+  bool inQuotes = false;
+  auto quotes = [&](bool open) {
+    if (inQuotes != open) text += '\'';
+    inQuotes = open;
+  };
+  for (char ch : name) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      quotes(false);
+      text += "$'" + controlEscape(c) + "'";
+    } else if (c == '\'') {
+      quotes(false);
+      text += "\\'";
+    } else {
+      quotes(true);
+      text += ch;
+    }
+  }
+  if (name.empty()) quotes(true);
+  quotes(false);
+  return text;
+}
+
 int statError(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 ? 0 : errno;
 }
 
-std::string readWholeFile(const std::string& path) {
+bool isSameNonEmptyFile(const std::string& path, int fd) {
+  struct stat in, out;
+  if (::stat(path.c_str(), &in) != 0 || ::fstat(fd, &out) != 0) return false;
+  return S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino &&
+         in.st_size > 0;
+}
+
+std::size_t inputReadLimit() {
+  long pages = ::sysconf(_SC_PHYS_PAGES);
+  long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return kInputReadLimitFallback;
+  std::size_t share =
+      static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize) / kInputMemoryDivisor;
+  return std::max(share / kMiB * kMiB, kMiB);
+}
+
+std::string readWholeFile(const std::string& path, std::size_t limit) {
   Fd fd(openForReading(path));
+  // One byte beyond the limit is the most ever read: it tells a file that holds more.
+  const std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
   struct stat st;
   std::size_t expected = 0;
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (static_cast<std::uintmax_t>(st.st_size) > limit) tooLarge(path, limit);
     expected = static_cast<std::size_t>(st.st_size);
+  }
   // One byte beyond the expected size, so that reaching the end needs no second buffer;
-  // a file that grows meanwhile is read on to its new end.
+  // a file that grows meanwhile is read on to its new end, or to the limit.
   std::string data;
-  data.resize(expected + 1);
+  data.resize(std::min(expected + 1, most));
   std::size_t used = 0;
   for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2);
+    if (used > limit) tooLarge(path, limit);
+    if (used == data.size()) data.resize(data.size() > most / 2 ? most : data.size() * 2);
     std::size_t n = readSome(fd.get(), path, data.data() + used, data.size() - used);
     if (n == 0) break;
     used += n;
@@ -93,11 +184,15 @@ std::string readWholeFile(const std::string& path) {
 
 void readChunks(const std::string& path, const std::function<void(std::string_view)>& chunk) {
   Fd fd(openForReading(path));
+  // A pipe or a terminal hands over what its writer has so far; waiting for a full buffer
+  // would hold back lines until the writer is done.
+  const bool regular = isRegular(fd.get());
   std::unique_ptr<char[]> buf(new char[kReadChunkSize]);
   for (;;) {
     std::size_t n = readSome(fd.get(), path, buf.get(), kReadChunkSize);
     if (n == 0) return;
     chunk(std::string_view(buf.get(), n));
+    if (!regular) standardOutput().flush();
   }
 }
 
@@ -115,11 +210,13 @@ void copyFile(const std::string& path, Output& out) {
       break;
     }
   }
+  const bool regular = isRegular(fd.get());  // else passed on as it arrives, as above
   std::unique_ptr<char[]> buf(new char[kReadChunkSize]);
   for (;;) {
     std::size_t n = readSome(fd.get(), path, buf.get(), kReadChunkSize);
     if (n == 0) break;
     out.write(std::string_view(buf.get(), n));
+    if (!regular) out.flush();
   }
   out.flush();
 }

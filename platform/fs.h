@@ -1,9 +1,12 @@
 // The file system as tinct needs it: a status query, whole reads and streamed reads.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "tunables.h"  // the bounds callers give readWholeFile
 
 namespace tinct {
 
@@ -13,18 +16,39 @@ class Output;
 /// letter in lower case: the one wording of every file-system failure.
 std::string fileFailure(std::string_view op, std::string_view path, int err);
 
+/// `name` as a message shows it: unchanged when a shell would read it as one plain word,
+/// otherwise in single quotes, with each control character outside them as $'\ooo' (or
+/// $'\n' and the like), so that no name can break a report's line or reach the terminal
+/// as a control sequence. Bytes from 0x80 up are kept, so that UTF-8 names stay readable.
+std::string quotedName(std::string_view name);
+
 /// 0 when the status of `path` can be had (symbolic links followed), otherwise the errno.
 int statError(const std::string& path);
 
-/// The whole file; aborts with an "open" or "read" failure.
-std::string readWholeFile(const std::string& path);
+/// True when `path` (links followed) and the open descriptor `fd` are the same regular
+/// file, and that file is not empty: copying the one into the other would read back what it
+/// writes, without end when `fd` appends. An empty file is let through, as nothing would be
+/// written to it.
+bool isSameNonEmptyFile(const std::string& path, int fd);
+
+/// The bound `readWholeFile` is given for an input that cannot be mapped: a quarter of the
+/// machine's physical memory (`kInputMemoryDivisor`), in whole MiB; 1 GiB when the machine
+/// does not tell its memory.
+std::size_t inputReadLimit();
+
+/// The whole file, at most `limit` bytes of it; aborts with an "open" or "read" failure,
+/// and with "read <path>: file too large (more than <limit>)" when the file holds more,
+/// before more than `limit` + 1 bytes are read.
+std::string readWholeFile(const std::string& path, std::size_t limit);
 
 /// Hands the file to `chunk` piece by piece as it is read; aborts with an "open" or
-/// "read" failure.
+/// "read" failure. When the file is not a regular one (a pipe, a terminal, a device),
+/// standard output is flushed after each piece, so that what arrives is passed on at once.
 void readChunks(const std::string& path, const std::function<void(std::string_view)>& chunk);
 
 /// Copies the file's bytes unchanged to `out`, inside the kernel where it can; aborts with
-/// an "open" or "read" failure, or the output's own write failure.
+/// an "open" or "read" failure, or the output's own write failure. When the file is not a
+/// regular one, what each read returns is written at once.
 void copyFile(const std::string& path, Output& out);
 
 }  // namespace tinct

@@ -40,6 +40,7 @@ void Output::flush() {
   if (failed_) return;
   std::size_t n = static_cast<std::size_t>(pos_ - buf_.get());
   pos_ = buf_.get();
+  wrote_ = wrote_ || n > 0;
   if (int err = writeAll(fd_, buf_.get(), n)) fail(err);
 }
 
@@ -53,10 +54,24 @@ void Output::flushBeforeExit() {
 void Output::writeSlow(std::string_view bytes) {
   flush();
   if (bytes.size() >= capacity()) {
+    wrote_ = true;
     if (int err = writeAll(fd_, bytes.data(), bytes.size())) fail(err);
     return;
   }
   pos_ = std::copy(bytes.begin(), bytes.end(), pos_);
+}
+
+void Output::close() {
+  flush();
+  // Bytes the kernel copied past this buffer (copyFile) prove the descriptor open, so an
+  // EBADF here can only mean that nothing was written.
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) == 0) return;
+  int err = errno;
+  if (err == EBADF && !wrote_) return;
+  failed_ = true;
+  panic(fileFailure("close", name_, err));
 }
 
 void Output::fail(int err) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/harness.h"
@@ -122,15 +123,44 @@ TEST_F(CliTest, RuleFileIsNotLookedUpBesideTheInput) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST_F(CliTest, ConfigThatIsAFileFailsTheLookup) {
-  dir.write("config", "not a directory\n");
-  RunResult r = runTinct({.args = {"notes.txt"}, .cwd = dir.path()});
-  EXPECT_EQ(r.firstErrLine(), "panic: stat config/txt.conf: not a directory");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  // An input without an extension never looks.
-  r = runTinct({.args = {"src.d/Makefile"}, .cwd = dir.path()});
-  EXPECT_EQ(r.status, 0);
+TEST_F(CliTest, RuleFileThatCannotBeThereIsNoRuleFile) {
+  struct LookupCase {
+    const char* name;
+    std::string input;
+    std::function<void(const TempDir&)> setUp;
+    std::string firstErrLine;  // empty: no rule file, the input copied unchanged
+    bool unprivileged = false;
+  };
+  const auto configFile = [](const TempDir& d) { d.write("config", "not a directory\n"); };
+  const auto configDirectory = [](const TempDir& d) { d.mkdir("config"); };
+  const std::vector<LookupCase> cases = {
+      {"config is a file", "notes.txt", configFile, ""},
+      {"config is a file, no extension", "src.d/Makefile", configFile, ""},
+      // "config/" + 251 or 254 characters + ".conf": a last element over 255 bytes.
+      {"extension of 251 characters", "x." + std::string(251, 'e'), configDirectory, ""},
+      {"extension of 254 characters", "." + std::string(254, 'e'), configDirectory, ""},
+      {"a loop of links", "notes.txt",
+       [](const TempDir& d) {
+         d.mkdir("config");
+         ::symlink("txt.conf", (d.path() + "/config/txt.conf").c_str());
+       },
+       "panic: stat config/txt.conf: too many levels of symbolic links"},
+      {"config cannot be searched", "notes.txt",
+       [](const TempDir& d) { ::chmod(d.mkdir("config").c_str(), 0000); },
+       "panic: stat config/txt.conf: permission denied", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir d;
+    d.write(c.input, "plain notes\n");
+    if (c.setUp) c.setUp(d);
+    RunResult r = runTinct({.args = {c.input}, .cwd = d.path(), .unprivileged = c.unprivileged});
+    if (skippedUnprivileged(r, c.name)) continue;
+    EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
+    EXPECT_EQ(r.status, c.firstErrLine.empty() ? 0 : 2);
+    EXPECT_EQ(r.out, c.firstErrLine.empty() ? "plain notes\n" : "");
+    ::chmod((d.path() + "/config").c_str(), 0755);  // for the clean-up
+  }
 }
 
 TEST_F(CliTest, WriteFailuresAreFailures) {

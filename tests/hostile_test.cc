@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -175,7 +177,10 @@ TEST_F(HostileTest, InputThatShrinksOrGrowsWhileRead) {
         Change{"streamed characters shrink", "big.c", false},
         Change{"streamed characters grow", "big.c", true}}) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir.write(c.file, original);
+    // ASCII around the cut, so that no character spans it.
+    std::string content = original;
+    content.replace((1 << 20) - 4, 8, "cut here");
+    const std::string path = dir.write(c.file, content);
     RunResult r = runTinct({.args = {c.file}, .cwd = dir.path(), .onFirstOutput = [&] {
                               if (c.grow) {
                                 std::FILE* f = std::fopen(path.c_str(), "ab");
@@ -187,12 +192,20 @@ TEST_F(HostileTest, InputThatShrinksOrGrowsWhileRead) {
                             }});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.signal, 0);
-    std::string got = c.file[4] == 'c' ? r.out : reencoded(r.out);
-    std::string want = c.grow ? reencoded(original + "more") : reencoded(original);
-    if (c.file[4] == 'c') got = r.out;
-    // Whatever was read is a true prefix of what the file held.
-    EXPECT_LE(got.size(), want.size());
-    EXPECT_TRUE(got == want.substr(0, got.size()));
+    // The plain copy writes the bytes, the streamed characters what they are written as.
+    auto written = [&](const std::string& bytes) {
+      return c.file[4] == 'c' ? reencoded(bytes) : bytes;
+    };
+    if (c.grow) {
+      // Most of the file was still unread when it grew: all of it comes out, the new end too.
+      EXPECT_TRUE(r.out == written(content + "more"));
+    } else {
+      // Little of it was read before the cut, and reading goes on to the new end: at least
+      // what the file still holds comes out, and all of it a true prefix of what it held.
+      const std::string whole = written(content);
+      EXPECT_GE(r.out.size(), written(content.substr(0, 1 << 20)).size());
+      EXPECT_TRUE(r.out == whole.substr(0, r.out.size()));
+    }
   }
 }
 
@@ -229,6 +242,119 @@ TEST_F(HostileTest, HugeRuleFiles) {
       EXPECT_EQ(unframe(r.out), "abc\n");
     else
       EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+  dir.write("x.c", "int x;\n");
+  std::string manyRules;
+  for (int i = 0; i < 200000; ++i)
+    manyRules.append("'k").append(std::to_string(i)).append("': RED\n");
+  // Sparse: a large input that takes no room on the disk.
+  ASSERT_EQ(::truncate(dir.write("huge.c", "").c_str(), 300 << 20), 0);
+  struct Case {
+    const char* name;
+    std::string ruleFile;
+    const char* input;
+    std::uint64_t limit;
+  };
+  const std::vector<Case> cases = {
+      {"compiled rules outgrow the limit", manyRules, "x.c", 100'000'000},
+      {"the rule-file reader runs out on one long key",
+       "? '" + std::string(30 << 20, 'k') + "'\n: RED\n", "x.c", 60'000'000},
+      {"an input larger than the limit", "'int': CYAN\n", "huge.c", 100'000'000},
+  };
+  for (const auto& c : cases) {
+    dir.write("config/c.conf", c.ruleFile);
+    for (Sink sink : {Sink::Terminal, Sink::Pipe}) {
+      if (c.input == std::string("huge.c") && sink == Sink::Pipe) continue;  // streamed: fits
+      SCOPED_TRACE(std::string(c.name) + (sink == Sink::Terminal ? ", colour on" : ", colour off"));
+      RunResult r =
+          runTinct({.args = {c.input}, .cwd = dir.path(), .sink = sink, .addressSpace = c.limit});
+      EXPECT_EQ(r.firstErrLine(), "panic: out of memory");
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.out, "");
+      // The trace is written too, without the heap: at least the frame of the abort path.
+      EXPECT_NE(r.err.find("\n\ncall trace:\n"), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("panic"), r.err.rfind("panic")) << r.err;
+    }
+  }
+#endif
+}
+
+TEST_F(HostileTest, SignalsInTheMiddleOfColourLeaveTheTerminalClean) {
+  std::string hello;
+  {
+    std::ifstream f(fs::path(TINCT_SOURCE_DIR) / "examples/hello.c", std::ios::binary);
+    hello.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  ASSERT_FALSE(hello.empty());
+  std::string input;
+  while (input.size() < (4 << 20)) input += hello;
+  dir.write("big.c", input);
+  const std::string characters = reencoded(input);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // Early, and well into the output, where the terminal is slower than the matching.
+    for (std::uint64_t after : {1, 300'000, 3'000'000}) {
+      SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(after));
+      RunResult r = runTinct({.args = {"big.c"},
+                              .cwd = dir.path(),
+                              .sink = Sink::Terminal,
+                              .sendSignal = sig,
+                              .sendSignalAfter = after});
+      EXPECT_EQ(r.signal, sig);
+      EXPECT_EQ(r.err, "");
+      // Whole frames, then the reset: no sequence left open, no colour left on.
+      ASSERT_GE(r.out.size(), 4u);
+      EXPECT_EQ(r.out.substr(r.out.size() - 4), "\x1b[0m");
+      const std::string shown = unframe(r.out.substr(0, r.out.size() - 4));
+      EXPECT_GT(shown.size(), 0u);
+      EXPECT_LT(shown.size(), characters.size());
+      EXPECT_TRUE(shown == characters.substr(0, shown.size()));
+    }
+  }
+  // With colour off the signal's own action stands: nothing is added to the output.
+  RunResult r = runTinct(
+      {.args = {"big.c"}, .cwd = dir.path(), .sendSignal = SIGINT, .sendSignalAfter = 300'000});
+  EXPECT_EQ(r.signal, SIGINT);
+  EXPECT_LT(r.out.size(), characters.size());
+  EXPECT_TRUE(r.out == characters.substr(0, r.out.size()));
+}
+
+}  // namespace
+}  // namespace tinct::test
+
+namespace tinct::test {
+namespace {
+
+// A mapped input that shrinks under the coloured pass must not end it by SIGBUS, nor let
+// the zeros that now stand where the file ended reach the output: the run either ends well
+// with a prefix of what the file held, or reports the shrinking.
+TEST(MappedInputTest, ShrinkingUnderTheColouredPassNeverEndsItBySignal) {
+  TempDir dir;
+  dir.write("config/c.conf", "'[a-z]+': BLUE\n'[0-9]+': YELLOW\n");
+  std::mt19937 rng(4);
+  std::string original;
+  while (original.size() < (32u << 20)) original += "word " + std::to_string(rng() % 1000) + "\n";
+  // Not on a page boundary, so that the last page left holds zeros past the new end.
+  for (off_t size : {off_t{(1 << 20) + 100}, off_t{0}}) {
+    SCOPED_TRACE(size);
+    const std::string path = dir.write("big.c", original);
+    RunResult r = runTinct({.args = {"big.c"}, .cwd = dir.path(), .sink = Sink::Terminal,
+                            .onFirstOutput = [&] { ASSERT_EQ(::truncate(path.c_str(), size), 0); }});
+    EXPECT_EQ(r.signal, 0);
+    if (r.status == 2) {
+      EXPECT_EQ(r.firstErrLine(), "panic: read big.c: the file shrank while it was read");
+    } else {
+      EXPECT_EQ(r.status, 0);
+    }
+    const std::string got = unframe(r.out);
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_TRUE(got == original.substr(0, got.size()));
   }
 }
 

@@ -171,7 +171,10 @@ TEST_F(CliTest, WriteFailuresAreFailures) {
   for (const auto& c :
        {WriteCase{Sink::DevFull, "panic: write /dev/stdout: no space left on device"},
         WriteCase{Sink::Closed, "panic: write /dev/stdout: bad file descriptor"}}) {
-    for (const char* file : {"notes.txt", "binary.bin"}) {
+    // The plain copy, and the rules path with colour off: characters streamed as read.
+    dir.write("config/rul.conf", "'[a-z]+': RED\n");
+    dir.write("notes.rul", "plain notes \xC3\xA9\n");
+    for (const char* file : {"notes.txt", "binary.bin", "notes.rul"}) {
       RunResult r = runTinct({.args = {file}, .cwd = dir.path(), .sink = c.sink});
       EXPECT_EQ(r.firstErrLine(), c.firstErrLine) << file;
       EXPECT_EQ(r.status, 2) << file;
@@ -180,10 +183,51 @@ TEST_F(CliTest, WriteFailuresAreFailures) {
 }
 
 TEST_F(CliTest, ReaderClosingEarlyEndsTinctQuietly) {
-  dir.write("big.log", std::string(8 << 20, 'x'));
-  RunResult r = runTinct({.args = {"big.log"}, .cwd = dir.path(), .sink = Sink::Truncate});
-  EXPECT_EQ(r.signal, SIGPIPE);
-  EXPECT_EQ(r.err, "");
+  dir.write("config/rul.conf", "'x+': RED\n");
+  for (const char* file : {"big.log", "big.rul"}) {
+    SCOPED_TRACE(file);
+    dir.write(file, std::string(8 << 20, 'x'));
+    RunResult r = runTinct({.args = {file}, .cwd = dir.path(), .sink = Sink::Truncate});
+    EXPECT_EQ(r.signal, SIGPIPE);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(CliTest, FailureTextsAreOneHarmlessLine) {
+  struct EscapeCase {
+    const char* name;
+    std::string arg;
+    std::string ruleFile;  // config/rul.conf, when the argument names a .rul input
+    std::string firstErrLine;
+  };
+  const std::string notDir = ": not a directory";
+  const std::vector<EscapeCase> cases = {
+      {"newline and escape in a name", "notes.txt/a\nb\x1b[31mc", "",
+       "panic: stat notes.txt/a\\nb\\x1b[31mc" + notDir},
+      {"tab, carriage return, DEL", "notes.txt/a\tb\rc\x7f", "",
+       "panic: stat notes.txt/a\\tb\\x0dc\\x7f" + notDir},
+      {"C1 control and a byte that is not UTF-8", "notes.txt/\xC2\x9Bn\xE9", "",
+       "panic: stat notes.txt/\\xc2\\x9bn\\xe9" + notDir},
+      {"ordinary names stay as they are", "notes.txt/caf\xC3\xA9 back\\slash $x", "",
+       "panic: stat notes.txt/caf\xC3\xA9 back\\slash $x" + notDir},
+      {"escape in a rule file", "notes.rul", "'a': \"RED\\e[5m\"\n",
+       "panic: Invalid color: RED\\x1b[5m"},
+      {"a report of several lines", "notes.rul", "- red\n- 1\n",
+       "panic: yaml: unmarshal errors:\\n  line 1: cannot unmarshal !!str `red` into a rule "
+       "entry\\n  line 2: cannot unmarshal !!int `1` into a rule entry"},
+  };
+  dir.write("notes.rul", "plain notes\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.ruleFile.empty()) dir.write("config/rul.conf", c.ruleFile);
+    RunResult r = runTinct({.args = {c.arg}, .cwd = dir.path(), .sink = Sink::Terminal});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    // The whole failure on the first line, then the trace; nothing a terminal acts on.
+    EXPECT_EQ(r.err.substr(0, c.firstErrLine.size() + 2), c.firstErrLine + "\n\n");
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(r.err.find('\r'), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-// Inputs shared by the micro-benchmarks: C-like text from a fixed seed, and a few rules
-// of the kinds a C rule file has.
+// Inputs shared by the micro-benchmarks: C-like text from a fixed seed, and where the
+// bundled C rules that paint it are.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -244,36 +243,10 @@ inline const std::string& cText() {
   return text;
 }
 
-/// A typical C rule: a short name for the report, the pattern and its colour.
-struct Rule {
-  const char* name;
-  const char* pattern;
-  const char* colour;
-};
-
-// The kinds of rule a C rule file has, in rule-file order (comments and literals first).
-inline constexpr Rule kCRules[] = {
-    {"block_comment", R"((?s)/\*.*?\*/)", "GRAY"},
-    {"line_comment", R"(//[^\n]*)", "GRAY"},
-    {"char_literal", R"('(?:[^'\\\n]|\\[^\n][0-9A-Fa-f]{0,8})')", "ORANGE"},
-    {"string", R"("(?:[^"\\\n]|\\.)*")", "GREEN"},
-    {"preprocessor", R"((?m)^[ \t]*#(?:\\\n|[^\n])*)", "MAGENTA"},
-    {"keywords",
-     R"(\b(?:break|case|const|continue|default|do|else|enum|extern|for|goto|if|inline|return|sizeof|static|struct|switch|typedef|union|volatile|while)\b)",
-     "BLUE"},
-    {"types",
-     R"(\b(?:void|char|short|int|long|float|double|signed|unsigned|bool|FILE|[a-z_][a-z0-9_]*_t)\b)",
-     "CYAN"},
-    {"number", R"((?:\b[0-9]|\.[0-9])(?:[eEpP][+-]|[0-9A-Za-z_.])*)", "YELLOW"},
-    {"upper_constant", R"(\b_*[A-Z][A-Z0-9_]+\b)", "RED"},
-    {"identifier", R"(\b[A-Za-z_]\w*\b)", "WHITE"},
-};
-
-/// The bundled C rule file, found from this source file's place in the tree.
+/// The bundled C rule file, the one a run with examples/config as its rules reads: the
+/// benchmarks measure the rules tinct ships, not a copy that could drift from them.
 inline std::string bundledCRules() {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "examples" / "config" /
-          "c.conf")
-      .string();
+  return std::string(TINCT_SOURCE_DIR) + "/examples/config/c.conf";
 }
 
 }  // namespace tinct::bench

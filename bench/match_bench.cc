@@ -16,39 +16,6 @@
 namespace {
 
 using tinct::bench::cText;
-using tinct::bench::kCRules;
-
-// Every match of one rule over the whole text, as the highlighting pass walks them.
-void BM_Rule(benchmark::State& state, const tinct::bench::Rule& rule) {
-  const std::string& text = cText();
-  tinct::Pattern pattern;
-  if (std::string err = tinct::compilePattern(rule.pattern, pattern); !err.empty()) {
-    state.SkipWithError(err.c_str());
-    return;
-  }
-  tinct::Subject subject(text);
-  std::size_t matches = 0, covered = 0;
-  for (auto _ : state) {
-    matches = covered = 0;
-    tinct::Matcher m(pattern, subject);
-    for (std::size_t s, e; m.next(s, e);) {
-      ++matches;
-      covered += e - s;
-    }
-    benchmark::DoNotOptimize(matches);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  state.counters["matches"] = static_cast<double>(matches);
-  state.counters["covered"] = static_cast<double>(covered) / static_cast<double>(text.size());
-}
-
-// Registered by hand so that each carries its rule's name.
-[[maybe_unused]] const bool registered = [] {
-  for (const auto& rule : kCRules)
-    benchmark::RegisterBenchmark((std::string("BM_Rule/") + rule.name).c_str(), BM_Rule, rule)
-        ->Unit(benchmark::kMillisecond);
-  return true;
-}();
 
 // The input as the patterns see it: a validity scan on clean text, a re-encoded copy and
 // its offset table when some bytes are not UTF-8.

@@ -9,6 +9,7 @@
 #include "c_text.h"
 #include "color.h"
 #include "colorunit.h"
+#include "config.h"
 #include "platform/output.h"
 #include "platform/regex.h"
 #include "tunables.h"
@@ -16,7 +17,6 @@
 namespace {
 
 using tinct::bench::cText;
-using tinct::bench::kCRules;
 
 class NullOutput {
  public:
@@ -31,20 +31,19 @@ class NullOutput {
   tinct::Output out_;
 };
 
-// The text painted by the typical C rules, last rule first as a run paints them, so the
-// colours change as often as they do in real output.
+// The text painted by the bundled C rules, last rule first as a run paints them, so the
+// colours change as often as they do in real output. A rule file that cannot be loaded
+// ends the run with its report.
 const tinct::Units& paintedText() {
   static const tinct::Units units = [] {
     tinct::Units u;
     u.data = cText();
     u.colors.assign(u.size(), tinct::newColorMust("NONE"));
     tinct::Subject subject(u.data);
-    for (std::size_t i = std::size(kCRules); i-- > 0;) {
-      tinct::Pattern p;
-      if (!tinct::compilePattern(kCRules[i].pattern, p).empty()) continue;
-      tinct::color clr = tinct::newColorMust(kCRules[i].colour);
-      tinct::Matcher m(p, subject);
-      for (std::size_t s, e; m.next(s, e);) tinct::applyColor(u, s, e, clr);
+    auto [rules, err] = tinct::loadConfig(tinct::bench::bundledCRules());
+    for (auto rule = rules.elements.rbegin(); rule != rules.elements.rend(); ++rule) {
+      tinct::Matcher m(rule->re, subject);
+      for (std::size_t s, e; m.next(s, e);) tinct::applyColor(u, s, e, rule->clr);
     }
     return u;
   }();

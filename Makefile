@@ -13,9 +13,10 @@ build: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Rule files are looked up under the working directory, so the demo runs in examples/.
+# Rule files are looked up under the working directory, so the demo runs in examples/;
+# the binary is named by its absolute path, BUILD being relative or absolute.
 demo: build
-	@cd examples && ../$(BUILD)/tinct hello.c
+	@cd examples && $(abspath $(BUILD))/tinct hello.c
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

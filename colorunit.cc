@@ -138,20 +138,25 @@ std::size_t printWindow(Output& out, std::string_view text, const Subject& subje
     char* p = out.room(2 * kWidth);
     // Every unit is at least a byte long, so this many units fit.
     const std::size_t stop = std::min(end, i + out.space() / kWidth - 1);
+    const color* tint = colors - begin;
     while (i < stop) {
       const unsigned char b = data[i];
-      const std::size_t c = colors[i - begin].index;
-      if (b < 0x80 || i == invalid) {
-        const auto& f = table.frames[c][b];
-        std::memcpy(p, &f, kWidth);
-        p += f.length;
-        if (b >= 0x80) invalid = subject.nextInvalid(i + 1);
+      const auto& frames = table.frames[tint[i].index];
+      if (b < 0x80) [[likely]] {
+        std::memcpy(p, &frames[b], kWidth);
+        p += frames[b].length;
         ++i;
         continue;
       }
+      if (i == invalid) {
+        std::memcpy(p, &frames[b], kWidth);
+        p += frames[b].length;
+        invalid = subject.nextInvalid(++i);
+        continue;
+      }
       const std::size_t width = utf8::leadWidth(b);
-      const auto& open = table.opening[c];
-      const auto& close = table.closing[c];
+      const auto& open = table.opening[tint[i].index];
+      const auto& close = table.closing[tint[i].index];
       std::memcpy(p, &open, kWidth);
       p += open.length;
       std::memcpy(p, data + i, width);

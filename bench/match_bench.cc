@@ -12,6 +12,8 @@
 #include "colorunit.h"
 #include "config.h"
 #include "platform/regex.h"
+#include "subject.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -114,5 +116,21 @@ void BM_BundledRule(benchmark::State& state) {
         ->Unit(benchmark::kMillisecond);
   return true;
 }();
+
+}  // namespace
+
+namespace {
+
+// The check of the text that must see all of it before the first match, over prose beyond
+// ASCII: valid throughout, so no copy is made.
+void BM_Subject_Utf8Prose(benchmark::State& state) {
+  const std::string& text = tinct::bench::utf8Prose();
+  for (auto _ : state) {
+    tinct::Subject subject(text);
+    benchmark::DoNotOptimize(subject.text().data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Subject_Utf8Prose)->Unit(benchmark::kMillisecond);
 
 }  // namespace

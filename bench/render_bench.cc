@@ -12,7 +12,9 @@
 #include "config.h"
 #include "platform/output.h"
 #include "platform/regex.h"
+#include "subject.h"
 #include "tunables.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -116,5 +118,48 @@ void BM_PrintCharacters(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_PrintCharacters)->Arg(0)->Arg(1000)->Arg(16)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Prose beyond ASCII, painted by a word rule: each character is a sequence of two or three
+// bytes, framed once.
+const tinct::Units& paintedProse() {
+  static const tinct::Units units = [] {
+    tinct::Units u;
+    u.data = tinct::bench::utf8Prose();
+    u.colors.assign(u.size(), tinct::newColorMust("NONE"));
+    tinct::Subject subject(u.data);
+    tinct::Pattern p;
+    if (tinct::compilePattern("\\pL+", p).empty()) {
+      tinct::Matcher m(p, subject);
+      for (std::size_t s, e; m.next(s, e);) tinct::applyColor(u, s, e, tinct::newColorMust("CYAN"));
+    }
+    return u;
+  }();
+  return units;
+}
+
+void BM_PrintUnits_ColourOnUtf8Prose(benchmark::State& state) {
+  printUnitsOver(state, paintedProse(), true);
+}
+BENCHMARK(BM_PrintUnits_ColourOnUtf8Prose)->Unit(benchmark::kMillisecond);
+
+// The colour-off stream over the same prose, where valid text is copied as it stands.
+void BM_PrintCharacters_Utf8Prose(benchmark::State& state) {
+  const std::string& text = tinct::bench::utf8Prose();
+  NullOutput out;
+  const std::size_t chunk = tinct::kReadChunkSize;
+  for (auto _ : state) {
+    tinct::CharacterStream stream(out.get());
+    for (std::size_t at = 0; at < text.size(); at += chunk)
+      stream.write(std::string_view(text).substr(at, chunk));
+    stream.finish();
+    out.get().flush();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PrintCharacters_Utf8Prose)->Unit(benchmark::kMillisecond);
 
 }  // namespace

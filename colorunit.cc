@@ -52,8 +52,12 @@ struct FrameTable {
       const std::string close = framed ? std::string(kReset) : "";
       fill(opening[c], open);
       fill(closing[c], close);
-      for (unsigned b = 0; b < 256; ++b)
-        fill(frames[c][b], open + std::string(characterOf(static_cast<std::uint8_t>(b))) + close);
+      for (unsigned b = 0; b < 256; ++b) {
+        std::string frame = open;
+        frame += characterOf(static_cast<std::uint8_t>(b));
+        frame += close;
+        fill(frames[c][b], frame);
+      }
     }
   }
 

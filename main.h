@@ -23,7 +23,9 @@ void mustExist(const std::string& filename);
 std::string_view extensionOf(std::string_view fileName);
 
 /// The rule file for `extension`: (true, "config/<extension without dot>.conf") when that
-/// path exists under the working directory, else (false, "").
+/// path exists under the working directory, else (false, ""); also (false, "") when no such
+/// file can be there (a path component that is no directory, a name too long). Any other
+/// failure of the lookup aborts with a "stat" failure.
 std::pair<bool, std::string> getConfig(std::string_view extension);
 
 /// Copies the file to standard output unchanged.

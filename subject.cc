@@ -116,8 +116,7 @@ Subject::Subject(std::string_view data) : text_(data) {
   out += i;
   while (i < n) {
     map_.add(i);
-    std::memcpy(out, kReplacement, 3);
-    out += 3;
+    out = std::copy_n(kReplacement, 3, out);
     ++i;
     const std::size_t next = i + utf8::firstInvalid(p + i, n - i);
     std::memcpy(out, p + i, next - i);

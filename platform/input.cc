@@ -28,9 +28,9 @@ void onBusError(int, siginfo_t* info, void*) {
   if (begin != nullptr && at >= begin && at < begin + regionLength) {
     // A page of zeros in its place lets the faulting read finish; the pass learns of it
     // before it writes anything that was read there.
-    auto page = reinterpret_cast<std::uintptr_t>(at) & ~(pageSize - 1);
-    if (::mmap(reinterpret_cast<void*>(page), pageSize, PROT_READ,
-               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+    char* page = at - (reinterpret_cast<std::uintptr_t>(at) & (pageSize - 1));
+    if (::mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
       pageLost = 1;
       return;
     }

@@ -210,22 +210,19 @@ std::size_t lineAtOffset(std::string_view text, std::size_t offset, yaml_encodin
     if (!utf16) return b(i);
     return encoding == YAML_UTF16LE_ENCODING ? b(i) | b(i + 1) << 8 : b(i) << 8 | b(i + 1);
   };
-  std::size_t line = 1;
-  for (std::size_t i = 0; i + width <= offset; i += width) {
+  // Whether a break starts at byte i; a CR LF counts once, at its LF.
+  auto breakAt = [&](std::size_t i) {
     unsigned u = unit(i);
-    if (u == '\n') {
-      ++line;
-    } else if (u == '\r') {
-      if (i + 2 * width > offset || unit(i + width) != '\n') ++line;
-    } else if (utf16) {
-      if (u == 0x85 || u == 0x2028 || u == 0x2029) ++line;
-    } else if (u == 0xC2 && i + 2 <= offset && unit(i + 1) == 0x85) {
-      ++line;
-    } else if (u == 0xE2 && i + 3 <= offset && unit(i + 1) == 0x80 &&
-               (unit(i + 2) == 0xA8 || unit(i + 2) == 0xA9)) {
-      ++line;
-    }
-  }
+    if (u == '\r') return i + 2 * width > offset || unit(i + width) != '\n';
+    if (u == '\n') return true;
+    if (utf16) return u == 0x85 || u == 0x2028 || u == 0x2029;
+    if (u == 0xC2) return i + 2 <= offset && unit(i + 1) == 0x85;
+    return u == 0xE2 && i + 3 <= offset && unit(i + 1) == 0x80 &&
+           (unit(i + 2) == 0xA8 || unit(i + 2) == 0xA9);
+  };
+  std::size_t line = 1;
+  for (std::size_t i = 0; i + width <= offset; i += width)
+    if (breakAt(i)) ++line;
   return line;
 }
 

@@ -82,6 +82,64 @@ TEST(SubjectTest, RandomBytesCostLittleMoreThanTheirCopy) {
   EXPECT_LT(few.footprint(), text.size() + text.size() / 100);
 }
 
+// The vector check must agree with the byte-by-byte reading wherever it starts, whatever
+// stands at the edges of its blocks: every lead byte, good and bad second bytes, sequences
+// cut short, long ASCII runs between them.
+TEST(Utf8Test, VectorsAgreeWithReadingByteByByte) {
+  std::mt19937 rng(13);
+  const std::vector<std::string> pieces = {std::string(70, 'a'),
+                                           "b",
+                                           "\xC3\xA9",
+                                           "\xDF\xBF",
+                                           "\xE0\xA0\x80",
+                                           "\xE0\x80\x80",
+                                           "\xED\x9F\xBF",
+                                           "\xED\xA0\x80",
+                                           "\xEF\xBF\xBD",
+                                           "\xF0\x90\x80\x80",
+                                           "\xF0\x8F\xBF\xBF",
+                                           "\xF4\x8F\xBF\xBF",
+                                           "\xF4\x90\x80\x80",
+                                           "\xF5\x80\x80\x80",
+                                           "\xC0\x80",
+                                           "\xC1\xBF",
+                                           "\x80",
+                                           "\xBF",
+                                           "\xFE",
+                                           "\xFF",
+                                           "\xC3",
+                                           "\xE4\xB8",
+                                           "\xF0\x9F\x98",
+                                           "\xE4\xB8\xAD",
+                                           "\xF0\x9F\x98\x80"};
+  for (int round = 0; round < 300; ++round) {
+    std::string data;
+    const std::size_t size = rng() % 600;
+    const std::size_t bad = 1 + rng() % 30;  // how rarely the invalid pieces come
+    while (data.size() < size) {
+      std::size_t k = rng() % pieces.size();
+      const std::string& piece = pieces[k];
+      const bool invalid =
+          utf8::sequenceLength(reinterpret_cast<const unsigned char*>(piece.data()),
+                               piece.size()) != piece.size() &&
+          piece[0] != 'a';
+      if (invalid && rng() % bad != 0) continue;
+      data += piece;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    for (std::size_t from = 0; from < std::min<std::size_t>(data.size(), 8); ++from) {
+      std::size_t want = from;
+      while (want < data.size()) {
+        std::size_t len = utf8::sequenceLength(p + want, data.size() - want);
+        if (len == 0) break;
+        want += len;
+      }
+      ASSERT_EQ(from + utf8::firstInvalid(p + from, data.size() - from), want)
+          << "round " << round << " from " << from;
+    }
+  }
+}
+
 TEST(Utf8Test, FirstInvalidFindsTheFirstByteOfNoSequence) {
   struct Case {
     std::string bytes;

@@ -227,6 +227,8 @@ TEST_F(CliTest, FailureTextsAreOneHarmlessLine) {
     EXPECT_EQ(r.err.substr(0, c.firstErrLine.size() + 2), c.firstErrLine + "\n\n");
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
+    // The trace names its functions as they were written.
+    EXPECT_NE(r.err.find("(tinct::panic("), std::string::npos) << r.err;
   }
 }
 

@@ -278,9 +278,9 @@ TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.signal, 0);
       EXPECT_EQ(r.out, "");
-      // The trace is written too, without the heap: at least the frame of the abort path.
+      // The trace is written too, without the heap, so with its names left mangled.
       EXPECT_NE(r.err.find("\n\ncall trace:\n"), std::string::npos) << r.err;
-      EXPECT_NE(r.err.find("panic"), r.err.rfind("panic")) << r.err;
+      EXPECT_NE(r.err.find("(_ZN5tinct5panic"), std::string::npos) << r.err;
     }
   }
 #endif

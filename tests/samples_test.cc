@@ -156,7 +156,8 @@ TEST_P(SampleTest, ColoursAreTheRecordedOnes) {
   }
   ASSERT_TRUE(fs::exists(expectationOf(sample)))
       << "no expectation for " << sample << ": record it with scripts/expectations";
-  EXPECT_EQ(got, readFile(expectationOf(sample)));
+  EXPECT_EQ(got, readFile(expectationOf(sample)))
+      << "if the change is meant, record it with scripts/expectations and review the diff";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, SampleTest, ::testing::ValuesIn(sampleNames()),
@@ -176,17 +177,19 @@ TEST(SampleLibraryTest, SamplesRuleFilesAndExpectationsMatchUp) {
   std::set<std::string> extensions;
   for (const std::string& sample : samples) {
     SCOPED_TRACE(sample);
-    extensions.insert(sample.substr(sample.find('.') + 1));
-    EXPECT_TRUE(fs::is_regular_file(config / (sample.substr(sample.find('.') + 1) + ".conf")));
-    EXPECT_TRUE(fs::is_regular_file(expectationOf(sample)));
+    const std::string extension = sample.substr(sample.find('.') + 1);
+    extensions.insert(extension);
+    EXPECT_TRUE(fs::is_regular_file(config / (extension + ".conf")))
+        << "a sample with no rule file";
+    EXPECT_TRUE(fs::is_regular_file(expectationOf(sample))) << "a sample with no expectation";
   }
   ASSERT_TRUE(fs::is_directory(examplesDir() / "expected"));
   for (const auto& entry : fs::directory_iterator(examplesDir() / "expected")) {
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
     ASSERT_TRUE(name.ends_with(".txt"));
-    EXPECT_TRUE(
-        std::binary_search(samples.begin(), samples.end(), name.substr(0, name.size() - 4)));
+    EXPECT_TRUE(std::binary_search(samples.begin(), samples.end(), name.substr(0, name.size() - 4)))
+        << "an expectation with no sample";
   }
   std::map<std::string, std::string> sources;  // the text of each rule file that is no link
   std::set<fs::path> targets;
@@ -203,7 +206,7 @@ TEST(SampleLibraryTest, SamplesRuleFilesAndExpectationsMatchUp) {
     } else {
       const std::string text = readFile(entry.path());
       for (const auto& [other, otherText] : sources)
-        EXPECT_NE(text, otherText) << "a copy of " << other << ": make it a link";
+        EXPECT_FALSE(text == otherText) << "a copy of " << other << ": make it a link";
       sources[name] = text;
     }
   }

@@ -158,6 +158,34 @@ std::size_t validBlocks(const unsigned char* p, std::size_t n) {
   return asciiBlocks(p, n);
 }
 
+// Byte by byte, ASCII eight at a time, from a character boundary i up to `until` (or a
+// little past it, to the end of a character): the offset of the first byte of no sequence,
+// or where it stopped.
+inline std::size_t scalarStretch(const unsigned char* p, std::size_t n, std::size_t i,
+                                 std::size_t until, bool& invalid) {
+  while (i < until) {
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t len = sequenceLength(p + i, n - i);
+    if (len == 0) {
+      invalid = true;
+      return i;
+    }
+    i += len;
+  }
+  return i;
+}
+
 }  // namespace
 
 bool isCutSequence(const unsigned char* p, std::size_t n) {
@@ -174,8 +202,11 @@ bool isCutSequence(const unsigned char* p, std::size_t n) {
 }
 
 std::size_t firstInvalid(const unsigned char* p, std::size_t n) {
-  std::size_t i = 0;
-  while (i < n) {
+  // The first few bytes one by one: where bytes of no sequence are dense, the call ends
+  // there, before the vectors are set up.
+  bool invalid = false;
+  std::size_t i = scalarStretch(p, n, 0, n < 8 ? n : 8, invalid);
+  while (i < n && !invalid) {
     // Whole blocks a vector at a time from a character boundary, as far as they are valid;
     // then byte by byte from the boundary at or before where the vectors stopped, through
     // the block they refused (or the end), which finds the first byte of no sequence.
@@ -187,19 +218,9 @@ std::size_t firstInvalid(const unsigned char* p, std::size_t n) {
         break;
       }
     }
-    const std::size_t until = k + 64 < n ? k + 64 : n;
-    while (j < until) {
-      if (p[j] < 0x80) {
-        ++j;
-        continue;
-      }
-      const std::size_t len = sequenceLength(p + j, n - j);
-      if (len == 0) return j;
-      j += len;
-    }
-    i = j;
+    i = scalarStretch(p, n, j, k + 64 < n ? k + 64 : n, invalid);
   }
-  return n;
+  return i < n ? i : n;
 }
 
 }  // namespace tinct::utf8

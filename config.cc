@@ -6,6 +6,7 @@
 #include "platform/abort.h"
 #include "platform/fs.h"
 #include "platform/yaml.h"
+#include "tunables.h"
 
 namespace tinct {
 namespace {
@@ -33,10 +34,14 @@ std::pair<Stack<regColor>, std::string> loadConfig(const std::string& configFile
   auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   text = std::string();  // the entries hold what is needed; the text can go
   auto stack = NewStack<regColor>(lines);
+  // Every rule's caches live to the end of the run, so all of them together are held to one
+  // budget; a rule that needs more for its program alone is given more by compilePattern.
+  const std::size_t share =
+      std::max(kRuleMemoryFloor, kRuleMemoryBudget / std::max<std::size_t>(entries.size(), 1));
   for (const yaml::Entry& entry : entries) {
     if (entry.key.kind != yaml::Kind::Text) typeMismatch(configFilename, "pattern", entry.key);
     regColor rule;
-    if (std::string err = compilePattern(entry.key.text, rule.re); !err.empty()) panic(err);
+    if (std::string err = compilePattern(entry.key.text, rule.re, share); !err.empty()) panic(err);
     if (entry.value.kind != yaml::Kind::Text) typeMismatch(configFilename, "colour", entry.value);
     auto [clr, err] = newColor(entry.value.text);
     if (!err.empty()) panic(err);

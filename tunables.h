@@ -35,4 +35,19 @@ inline constexpr std::size_t kInputMemoryDivisor = 4;
 /// The bound on such an input when the machine does not tell its memory.
 inline constexpr std::size_t kInputReadLimitFallback = std::size_t{1} << 30;
 
+/// What the compiled patterns of one rule file may take together: their programs and the
+/// caches their searches build, all kept to the end of the run. Each rule gets an equal
+/// share, at most the engine's default of 8 MiB, so that a file of up to 64 rules keeps the
+/// default; a rule whose program alone needs more than its share is given more. A rule whose
+/// automaton outgrows its share falls back to a slower search. Measured with
+/// bench/rules_memory.sh: 2,000 rules with huge automata peak at about 200 MiB instead of
+/// 2.5 GiB, and 2,000 ordinary C rules keep their speed, which they lose with 256 MiB (1.8
+/// times slower) and in part with 384 MiB (1.2 times), the share of a keyword list falling
+/// below the 200 KiB or so its automaton needs.
+inline constexpr std::size_t kRuleMemoryBudget = 512 * 1024 * 1024;
+
+/// No rule's share is smaller, however many rules a file holds: in 64 KiB literals,
+/// comments, strings and numbers still match at full speed.
+inline constexpr std::size_t kRuleMemoryFloor = 64 * 1024;
+
 }  // namespace tinct

@@ -27,12 +27,29 @@ const std::string& Pattern::source() const {
   return re_->pattern();
 }
 
-std::string compilePattern(std::string_view source, Pattern& out) {
+std::size_t defaultPatternMemory() {
+  return static_cast<std::size_t>(RE2::Options().max_mem());
+}
+
+std::string compilePattern(std::string_view source, Pattern& out, std::size_t memory) {
   RE2::Options options;
   options.set_encoding(RE2::Options::EncodingUTF8);
   options.set_longest_match(false);
   options.set_log_errors(false);
-  auto re = std::make_unique<RE2>(re2::StringPiece(source.data(), source.size()), options);
+  // Whether a program fits depends on nothing but its size, so a pattern that fits in no
+  // bound up to the default fits in none: the default's own failure is then the report.
+  // Nothing fits in much less than a kilobyte, and a bound of a byte or two reads, for one
+  // of the two programs the engine builds, as no bound at all.
+  constexpr std::size_t kLeast = 4096;
+  const auto full = static_cast<std::size_t>(options.max_mem());
+  std::size_t bound = std::clamp<std::size_t>(memory, kLeast, full);
+  std::unique_ptr<RE2> re;
+  for (;;) {
+    options.set_max_mem(static_cast<std::int64_t>(bound));
+    re = std::make_unique<RE2>(re2::StringPiece(source.data(), source.size()), options);
+    if (re->error_code() != RE2::ErrorPatternTooLarge || bound == full) break;
+    bound = std::min(full, 2 * bound);
+  }
   if (!re->ok()) {
     std::string text = "invalid pattern `";
     text.append(source);

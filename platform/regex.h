@@ -28,14 +28,22 @@ class Pattern {
   const std::string& source() const;
 
  private:
-  friend std::string compilePattern(std::string_view, Pattern&);
+  friend std::string compilePattern(std::string_view, Pattern&, std::size_t);
   friend class Matcher;
   std::unique_ptr<re2::RE2> re_;
 };
 
+/// The engine's own bound on what one pattern takes: its program and its caches.
+std::size_t defaultPatternMemory();
+
 /// Compiles `source`: UTF-8, leftmost-first, nothing logged. Returns an empty string, or
-/// the failure text quoting the pattern and the engine's reason.
-std::string compilePattern(std::string_view source, Pattern& out);
+/// the failure text quoting the pattern and the engine's reason. `memory` bounds what the
+/// pattern takes (its program and the caches its searches build, which a smaller bound
+/// makes fall back to a slower search sooner); a program that does not fit is given twice
+/// as much, up to the default, so that exactly the patterns the engine accepts with its
+/// defaults compile, and the others fail as they do there.
+std::string compilePattern(std::string_view source, Pattern& out,
+                           std::size_t memory = defaultPatternMemory());
 
 /// Finds the successive matches of a pattern: leftmost-first; after a non-empty match the
 /// search goes on at its end, after an empty one a character further; an empty match right

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "main.h"
 #include "tests/harness.h"
+#include "tunables.h"
 
 namespace tinct {
 namespace {
@@ -131,6 +133,38 @@ TEST(LoadConfigTest, StackHoldsTheLastEntryOnTop) {
   for (auto [rule, ok] = stack.Pop(); ok; std::tie(rule, ok) = stack.Pop())
     order += rule.re.source();
   EXPECT_EQ(order, "cba");
+}
+
+// Among many rules each one's share of the memory budget is small, yet a pattern the engine
+// accepts with its defaults still loads, and one it rejects gets the default's report.
+TEST(LoadConfigTest, ManyRulesLeaveEveryPatternTheDefaultVerdict) {
+  test::TempDir dir;
+  std::string many;
+  for (int i = 0; i < 10000; ++i) many.append("'k").append(std::to_string(i)).append("': RED\n");
+  ASSERT_LE(kRuleMemoryBudget / 10001, kRuleMemoryFloor);
+  // Close to the default's size limit, so far beyond the share.
+  const std::string big = "\\pL{400}";
+  RE2::Options small;
+  small.set_max_mem(static_cast<std::int64_t>(kRuleMemoryFloor));
+  small.set_log_errors(false);
+  ASSERT_FALSE(RE2(big, small).ok());
+  ASSERT_TRUE(RE2(big).ok());
+  const std::vector<LoadCase> cases = {
+      {"accepted by default", many + "'" + big + "': BLUE\n", {}, ""},
+      {"too large by default",
+       many + "'\\pL{1000}': BLUE\n",
+       {},
+       "invalid pattern `\\pL{1000}`: pattern too large - compile failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [rules, failure] = load(dir, c.text);
+    EXPECT_EQ(failure, c.failure);
+    if (c.failure.empty()) {
+      ASSERT_EQ(rules.size(), 10001u);
+      EXPECT_EQ(rules.back(), std::make_pair(big, std::string("BLUE")));
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/regex.h"
 
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +116,40 @@ TEST(CompileTest, FailuresQuoteThePatternAndTheReason) {
   EXPECT_EQ(compilePattern("a(b)c", ok), "");
   EXPECT_TRUE(ok);
   EXPECT_EQ(ok.source(), "a(b)c");
+}
+
+// Whatever the bound asked for, a pattern compiles exactly when the engine accepts it with
+// its defaults, and a failure reads as the default's: tried at the edge of the size limit.
+TEST(CompileTest, AnyMemoryBoundGivesTheDefaultVerdict) {
+  RE2::Options defaults;
+  defaults.set_log_errors(false);
+  auto repeated = [](int n) { return "\\pL{" + std::to_string(n) + "}"; };
+  int largest = 1;  // the largest count the default accepts
+  for (int lo = 1, hi = 1000; lo <= hi;) {
+    int mid = (lo + hi) / 2;
+    if (RE2(repeated(mid), defaults).ok()) {
+      largest = mid;
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  ASSERT_LT(largest, 1000);
+  const std::string fits = repeated(largest), tooLarge = repeated(largest + 1);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a", ""},
+      {fits, ""},
+      {tooLarge, "invalid pattern `" + tooLarge + "`: pattern too large - compile failed"},
+      {"(abc", "invalid pattern `(abc`: missing ): (abc"},
+  };
+  const std::size_t bounds[] = {1, 64 << 10, SIZE_MAX};
+  for (const auto& [pattern, failure] : cases) {
+    for (std::size_t bound : bounds) {
+      Pattern re;
+      EXPECT_EQ(compilePattern(pattern, re, bound), failure) << pattern << " in " << bound;
+      EXPECT_EQ(static_cast<bool>(re), failure.empty()) << pattern << " in " << bound;
+    }
+  }
 }
 
 }  // namespace

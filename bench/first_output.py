@@ -6,7 +6,7 @@ config/ holds the bundled rule file for FILE's extension, and prints: seconds to
 byte, seconds in all, peak RssAnon (sampled every millisecond from /proc), and, for
 comparison, the wall time of `grep -c` for a word absent from the file.
 
-Usage: bench/first_output.py TINCT FILE [RULEFILE]
+Usage: bench/first_output.py TINCT FILE [RULEFILE]   (FIRST_ONLY=1: stop at the first byte)
        bench/first_output.py TINCT --generate c|random|latin1|cyrillic SIZE FILE
 """
 import os
@@ -98,6 +98,8 @@ def run(tinct, path, rules):
                     break
                 if first is None:
                     first = time.monotonic() - start
+                    if os.environ.get("FIRST_ONLY") == "1":
+                        proc.kill()
                 total += len(chunk)
             elif proc.poll() is not None:
                 # Drain what is left.

@@ -87,6 +87,20 @@ void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, b
     Matcher matches(regclr.re, subject);
     pending.push_back({std::move(regclr), matches});
   }
+  // A rule with no match near the start may have none at all, and its first search would
+  // read the whole file before the first window: ask all such rules at once instead.
+  std::vector<std::size_t> idle;
+  for (std::size_t k = 0; k < pending.size(); ++k)
+    if (!pending[k].matches.matchesWithin(kMatchProbe)) idle.push_back(k);
+  if (subject.text().size() <= kMatchProbe) {
+    for (std::size_t k : idle) pending[k].done = true;  // the look saw the whole text
+  } else if (idle.size() >= 2 && idle.size() <= kMatchSetRules) {
+    std::vector<const Pattern*> patterns;
+    patterns.reserve(idle.size());
+    for (std::size_t k : idle) patterns.push_back(&pending[k].rule.re);
+    const std::vector<bool> found = haveMatches(patterns, subject);
+    for (std::size_t j = 0; j < idle.size(); ++j) pending[idle[j]].done = !found[j];
+  }
   const std::size_t n = data.size();
   window = std::max<std::size_t>(window, 1);
   // The colours of one window's bytes; only a character's first byte is ever printed from.

@@ -50,4 +50,13 @@ inline constexpr std::size_t kRuleMemoryBudget = 512 * 1024 * 1024;
 /// comments, strings and numbers still match at full speed.
 inline constexpr std::size_t kRuleMemoryFloor = 64 * 1024;
 
+/// How far the coloured pass first looks for each rule's match, and the most rules it then
+/// asks in one pass whether they have a match at all: a rule with none in that stretch may
+/// have none in the file, and one pass for all such rules is cheaper than one for each,
+/// before the first window can be printed.
+inline constexpr std::size_t kMatchProbe = 64 * 1024;
+inline constexpr std::size_t kMatchSetRules = 64;
+/// The engine's memory for that one pass; a set that needs more is not asked.
+inline constexpr std::size_t kMatchSetMemory = 32 * 1024 * 1024;
+
 }  // namespace tinct

@@ -1,11 +1,13 @@
 #include "platform/regex.h"
 
 #include <re2/re2.h>
+#include <re2/set.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "tunables.h"
 #include "utf8.h"
 
 namespace tinct {
@@ -65,6 +67,36 @@ std::string compilePattern(std::string_view source, Pattern& out, std::size_t me
   }
   out.re_ = std::move(re);
   return {};
+}
+
+std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject) {
+  std::vector<bool> found(patterns.size(), true);
+  RE2::Options options;
+  options.set_encoding(RE2::Options::EncodingUTF8);
+  options.set_log_errors(false);
+  options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
+  RE2::Set set(options, RE2::UNANCHORED);
+  for (const Pattern* p : patterns) {
+    if (set.Add(p->re_->pattern(), nullptr) < 0) return found;
+  }
+  if (!set.Compile()) return found;
+  const std::string_view text = subject.text();
+  std::vector<int> matched;
+  RE2::Set::ErrorInfo info{};
+  if (!set.Match(re2::StringPiece(text.data(), text.size()), &matched, &info)) {
+    if (info.kind != RE2::Set::kNoError) return found;
+  }
+  found.assign(patterns.size(), false);
+  for (int i : matched) found[static_cast<std::size_t>(i)] = true;
+  return found;
+}
+
+bool Matcher::matchesWithin(std::size_t limit) const {
+  if (done_) return false;
+  const std::string_view text = subject_.text();
+  const std::size_t end = limit < text.size() - pos_ ? pos_ + limit : text.size();
+  return re_.Match(re2::StringPiece(text.data(), text.size()), pos_, end, RE2::UNANCHORED, nullptr,
+                   0);
 }
 
 Matcher::Matcher(const Pattern& pattern, const Subject& subject)

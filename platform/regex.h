@@ -30,6 +30,7 @@ class Pattern {
  private:
   friend std::string compilePattern(std::string_view, Pattern&, std::size_t);
   friend class Matcher;
+  friend std::vector<bool> haveMatches(const std::vector<const Pattern*>&, const Subject&);
   std::unique_ptr<re2::RE2> re_;
 };
 
@@ -49,12 +50,21 @@ std::string compilePattern(std::string_view source, Pattern& out,
 /// search goes on at its end, after an empty one a character further; an empty match right
 /// where the previous one ended does not count. Every search sees the whole text, so
 /// anchors and word boundaries see the real context.
+/// For each pattern, whether it has any match at all in the subject's text, found in one
+/// pass for all of them. Every answer is true where the engine cannot tell within its
+/// memory, so a false one is certain.
+std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject);
+
 class Matcher {
  public:
   Matcher(const Pattern& pattern, const Subject& subject);
 
   /// The next match as input offsets [start, end); false when there is none.
   bool next(std::size_t& start, std::size_t& end);
+
+  /// Whether a match lies wholly within the `limit` bytes of the text from where the next
+  /// search starts: a look at a stretch, which never reads on to the end of the file.
+  bool matchesWithin(std::size_t limit) const;
 
  private:
   const re2::RE2& re_;

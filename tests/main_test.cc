@@ -11,6 +11,7 @@
 #include "platform/output.h"
 #include "tests/capture.h"
 #include "tests/harness.h"
+#include "tunables.h"
 
 namespace tinct {
 namespace {
@@ -189,6 +190,44 @@ TEST(PaintAndPrintTest, ACharacterTakesTheColourOfItsFirstByte) {
           << c.name << " window " << window;
     }
   }
+}
+
+}  // namespace
+}  // namespace tinct
+
+namespace tinct {
+namespace {
+
+// Rules with no match near the start are asked at once whether they have one at all; the
+// ones that do must still paint it, however far in it lies.
+TEST(PaintAndPrintTest, RulesWithNoMatchNearTheStartStillPaintWhatLiesFarther) {
+  std::string input;
+  while (input.size() < 150 * 1024) input += "a b c\n";
+  input += "ZZZ\n";
+  while (input.size() < 300 * 1024) input += "a b c\n";
+  input += "#end";
+  const std::vector<std::pair<std::string, std::string>> rules = {
+      {"Z+", "RED"}, {"#end$", "MAGENTA"}, {"q", "BLUE"}, {"x", "CYAN"}, {"b", "GREEN"}};
+  auto stackOf = [&] {
+    auto stack = NewStack<regColor>(rules.size());
+    for (const auto& [pattern, colour] : rules) {
+      regColor rule;
+      EXPECT_EQ(compilePattern(pattern, rule.re), "");
+      rule.clr = newColorMust(colour);
+      stack.Push(std::move(rule));
+    }
+    return stack;
+  };
+  Units whole{input, std::vector<color>(input.size(), newColorMust("NONE"))};
+  auto stack = stackOf();
+  paintRules(stack, whole);
+  const std::string expected = test::capture([&](Output& out) { printUnits(out, whole, true); });
+  auto again = stackOf();
+  const std::string got = test::capture(
+      [&](Output& out) { paintAndPrint(again, input, out, true, kPaintWindow); }, 1 << 16);
+  EXPECT_TRUE(got == expected);
+  EXPECT_NE(got.find("\x1b[31mZ\x1b[0m"), std::string::npos);
+  EXPECT_NE(got.find("\x1b[38;2;254;141;255md\x1b[0m"), std::string::npos);
 }
 
 }  // namespace

@@ -88,22 +88,31 @@ void colorunit::print(Output& out, bool colorOn) const {
   clr.colorObj()->write(out, ch, colorOn);
 }
 
+namespace {
+
+// The unit that starts at byte i of `text`, a character boundary: a valid sequence as it
+// stands, or the byte at `invalid` (the next byte of no sequence, which then moves on).
+// `width` is how many input bytes it takes.
+colorunit unitAt(std::string_view text, const Subject& subject, std::size_t i, color clr,
+                 std::size_t& invalid, std::size_t& width) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  width = 1;
+  if (i == invalid) {
+    invalid = subject.nextInvalid(i + 1);
+  } else if (b >= 0x80) {
+    width = utf8::leadWidth(b);
+    return {text.substr(i, width), clr};
+  }
+  return {characterOf(b), clr};
+}
+
+}  // namespace
+
 void forEachUnit(const Units& units, const std::function<void(const colorunit&)>& unit) {
   const Subject subject(units.data);
-  const auto* data = reinterpret_cast<const unsigned char*>(units.data.data());
   std::size_t invalid = subject.nextInvalid(0);
-  for (std::size_t i = 0; i < units.size();) {
-    std::size_t width = 1;
-    std::string_view ch = characterOf(data[i]);
-    if (i == invalid) {
-      invalid = subject.nextInvalid(i + 1);
-    } else if (data[i] >= 0x80) {
-      width = utf8::leadWidth(data[i]);
-      ch = std::string_view(units.data).substr(i, width);
-    }
-    unit(colorunit{ch, units.colors[i]});
-    i += width;
-  }
+  for (std::size_t i = 0, width = 0; i < units.size(); i += width)
+    unit(unitAt(units.data, subject, i, units.colors[i], invalid, width));
 }
 
 void printUnits(Output& out, const Units& units, bool colorOn) {
@@ -120,19 +129,8 @@ std::size_t printWindow(Output& out, std::string_view text, const Subject& subje
   if (out.capacity() < 2 * kWidth) {
     // Too small a buffer for whole frames: unit by unit, the same bytes.
     std::size_t i = begin;
-    while (i < end) {
-      const unsigned char b = data[i];
-      std::size_t width = 1;
-      std::string_view ch = characterOf(b);
-      if (i == invalid) {
-        invalid = subject.nextInvalid(i + 1);
-      } else if (b >= 0x80) {
-        width = utf8::leadWidth(b);
-        ch = text.substr(i, width);
-      }
-      colorunit{ch, colors[i - begin]}.print(out, colorOn);
-      i += width;
-    }
+    for (std::size_t width = 0; i < end; i += width)
+      unitAt(text, subject, i, colors[i - begin], invalid, width).print(out, colorOn);
     return i;
   }
   std::size_t i = begin;

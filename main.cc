@@ -104,10 +104,11 @@ void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, b
   const std::size_t n = data.size();
   window = std::max<std::size_t>(window, 1);
   // The colours of one window's bytes; only a character's first byte is ever printed from.
-  std::vector<color> colors(window, newColorMust("NONE"));
+  const color none = newColorMust("NONE");
+  std::vector<color> colors(window, none);
   for (std::size_t from = 0; from < n;) {
     const std::size_t to = std::min(n, from + window);
-    std::fill(colors.begin(), colors.end(), newColorMust("NONE"));
+    std::fill(colors.begin(), colors.end(), none);
     for (Pending& p : pending) {
       for (;;) {
         if (!p.held && !p.done) {

@@ -34,15 +34,6 @@ class Fd {
   int fd_;
 };
 
-int openForReading(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) panic(fileFailure("open", path, errno));
-  return fd;
-}
-
 bool isRegular(int fd) {
   struct stat st;
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -88,6 +79,15 @@ std::size_t readSome(int fd, const std::string& path, char* p, std::size_t n) {
 }
 
 }  // namespace
+
+int openForReading(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) panic(fileFailure("open", path, errno));
+  return fd;
+}
 
 std::string fileFailure(std::string_view op, std::string_view path, int err) {
   std::string text(op);

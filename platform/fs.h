@@ -22,6 +22,9 @@ std::string fileFailure(std::string_view op, std::string_view path, int err);
 /// as a control sequence. Bytes from 0x80 up are kept, so that UTF-8 names stay readable.
 std::string quotedName(std::string_view name);
 
+/// A descriptor open for reading `path`; aborts with an "open" failure.
+int openForReading(const std::string& path);
+
 /// 0 when the status of `path` can be had (symbolic links followed), otherwise the errno.
 int statError(const std::string& path);
 

@@ -1,12 +1,10 @@
 #include "platform/input.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 
 #include "platform/abort.h"
@@ -62,12 +60,7 @@ void unwatchRegion() {
 InputFile::InputFile(const std::string& path) : path_(path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    int fd;
-    do {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) panic(fileFailure("open", path, errno));
-    fd_ = fd;
+    fd_ = openForReading(path);
     if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
       const auto length = static_cast<std::size_t>(st.st_size);
       void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd_, 0);

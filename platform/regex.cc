@@ -13,9 +13,13 @@
 namespace tinct {
 namespace {
 
-// Width of the character whose lead byte is b, in text known to be valid.
-inline std::size_t charWidth(unsigned char b) {
-  return utf8::leadWidth(b);
+// How every pattern is read: UTF-8, leftmost-first, nothing logged.
+RE2::Options patternOptions() {
+  RE2::Options options;
+  options.set_encoding(RE2::Options::EncodingUTF8);
+  options.set_longest_match(false);
+  options.set_log_errors(false);
+  return options;
 }
 
 }  // namespace
@@ -34,10 +38,7 @@ std::size_t defaultPatternMemory() {
 }
 
 std::string compilePattern(std::string_view source, Pattern& out, std::size_t memory) {
-  RE2::Options options;
-  options.set_encoding(RE2::Options::EncodingUTF8);
-  options.set_longest_match(false);
-  options.set_log_errors(false);
+  RE2::Options options = patternOptions();
   // Whether a program fits depends on nothing but its size, so a pattern that fits in no
   // bound up to the default fits in none: the default's own failure is then the report.
   // Nothing fits in much less than a kilobyte, and a bound of a byte or two reads, for one
@@ -71,9 +72,7 @@ std::string compilePattern(std::string_view source, Pattern& out, std::size_t me
 
 std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject) {
   std::vector<bool> found(patterns.size(), true);
-  RE2::Options options;
-  options.set_encoding(RE2::Options::EncodingUTF8);
-  options.set_log_errors(false);
+  RE2::Options options = patternOptions();
   options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
   RE2::Set set(options, RE2::UNANCHORED);
   for (const Pattern* p : patterns) {
@@ -127,7 +126,7 @@ bool Matcher::next(std::size_t& start, std::size_t& end) {
     if (s >= n)
       done_ = true;
     else
-      pos_ = s + (inside ? 1 : charWidth(static_cast<unsigned char>(text[s])));
+      pos_ = s + (inside ? 1 : utf8::leadWidth(static_cast<unsigned char>(text[s])));
     if (inside) continue;
     // Compared in input offsets: a byte-wise match may end within a stand-in for a byte.
     std::size_t at = subject_.toInput(s);

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "fuzz/checks.h"
 #include "platform/regex.h"
 #include "subject.h"
 #include "tests/harness.h"
@@ -29,37 +30,13 @@ std::string randomBytes(std::size_t n, unsigned seed) {
   return s;
 }
 
-// Length of the strict UTF-8 sequence at p, or 0 when none starts there; built from the
-// code point, apart from tinct's own decoder.
-std::size_t strictSequence(const unsigned char* p, std::size_t n) {
-  if (p[0] < 0x80) return 1;
-  const std::size_t len = p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 0;
-  if (len == 0 || len > n || p[0] >= 0xF8) return 0;
-  std::uint32_t cp = p[0] & (0x7F >> len);
-  for (std::size_t i = 1; i < len; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
 // What the input's characters are written as: valid UTF-8 as it stands, every other byte
 // as the character with its code point.
 std::string reencoded(const std::string& input) {
   std::string s;
   const auto* p = reinterpret_cast<const unsigned char*>(input.data());
-  for (std::size_t i = 0; i < input.size();) {
-    if (std::size_t len = strictSequence(p + i, input.size() - i)) {
-      s.append(input, i, len);
-      i += len;
-      continue;
-    }
-    s += static_cast<char>(0xC0 | (p[i] >> 6));
-    s += static_cast<char>(0x80 | (p[i] & 0x3F));
-    ++i;
-  }
+  for (std::size_t i = 0, len = 0; i < input.size(); i += len)
+    s += fuzz::writtenCharacter(p + i, input.size() - i, len);
   return s;
 }
 
@@ -79,8 +56,8 @@ std::string unframe(const std::string& out) {
     i = m + 1;
     if (i >= out.size()) return fail("no character");
     const auto* p = reinterpret_cast<const unsigned char*>(out.data()) + i;
-    std::size_t len = strictSequence(p, out.size() - i);
-    if (len == 0) return fail("not a character");
+    const std::size_t len = fuzz::strictLength(p, out.size() - i);
+    if (len == 1 && p[0] >= 0x80) return fail("not a character");
     chars.append(out, i, len);
     i += len;
     if (out.compare(i, 4, "\x1b[0m") != 0) return fail("no reset");
@@ -344,8 +321,10 @@ TEST(MappedInputTest, ShrinkingUnderTheColouredPassNeverEndsItBySignal) {
   for (off_t size : {off_t{(1 << 20) + 100}, off_t{0}}) {
     SCOPED_TRACE(size);
     const std::string path = dir.write("big.c", original);
-    RunResult r = runTinct({.args = {"big.c"}, .cwd = dir.path(), .sink = Sink::Terminal,
-                            .onFirstOutput = [&] { ASSERT_EQ(::truncate(path.c_str(), size), 0); }});
+    RunResult r = runTinct(
+        {.args = {"big.c"}, .cwd = dir.path(), .sink = Sink::Terminal, .onFirstOutput = [&] {
+           ASSERT_EQ(::truncate(path.c_str(), size), 0);
+         }});
     EXPECT_EQ(r.signal, 0);
     if (r.status == 2) {
       EXPECT_EQ(r.firstErrLine(), "panic: read big.c: the file shrank while it was read");

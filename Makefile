@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build demo test bench clean install package screenshots
+.PHONY: all setup build demo test bench clean install package screenshots rules-quality
 
 all: build
 
@@ -43,6 +43,14 @@ package: setup
 # Pictures of tinct's output in a real terminal, for the README and docs/gallery.md.
 screenshots: build
 	@scripts/screenshots $(BUILD)/tinct $(SAMPLES)
+
+# How closely the bundled rules (or RULES=dir) agree with Pygments' lexers on real files
+# of this system, next to highlight's; RQ_ARGS passes options, e.g. RQ_ARGS='--ext sql'.
+# Debian's python3, since that is where python3-pygments is.
+RULES ?= examples/config
+rules-quality: build
+	@scripts/setup python3-pygments highlight
+	@/usr/bin/python3 bench/rules_quality.py --rules $(RULES) --tinct $(BUILD)/tinct $(RQ_ARGS)
 
 clean:
 	@rm -rf $(BUILD)

@@ -1,0 +1,992 @@
+#!/usr/bin/python3
+"""Measures how well tinct's rule files colour real code.
+
+Every rule set that Pygments has a lexer for is run over real files (by default a
+sample of the system's own trees), each coloured by the tinct binary in a raw
+pseudo-terminal and decoded back to one colour per character. Pygments' token for
+each character, mapped to a small set of classes (comment, string, number,
+keyword, preprocessor, other), is the reference; tinct's colour is mapped to the
+same classes through a per-rule-set table, since GRAY, ORANGE or CYAN mean
+different things in different rule files. Whitespace is left out of every count.
+
+Debian's `highlight` is scored the same way, on the same files, as a second
+column: a peer to tell a hard language from a weak rule file.
+
+Pygments is a reference, not the truth. Where it classifies differently from
+what a colourer of this kind can or should do, EXCLUSIONS below says so, and the
+characters concerned are left out of the counts (the number is printed).
+
+Usage: bench/rules_quality.py [--rules DIR] [--tinct PATH] [--ext c,py]
+                              [--no-peer] [--json OUT] [FILE_OR_TREE...]
+Run with Debian's /usr/bin/python3: python3-pygments lives there.
+"""
+
+import argparse
+import collections
+import hashlib
+import html
+import json
+import multiprocessing
+import os
+import pty
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import tty
+
+try:
+    import pygments
+    import pygments.lexers
+    from pygments.token import (Comment, Error, Generic, Keyword, Literal, Name,
+                                Number, String, Token)
+except ImportError:
+    sys.exit('rules_quality: needs Pygments (apt-get install python3-pygments; '
+             'run with /usr/bin/python3)')
+
+CLASSES = ('comment', 'string', 'number', 'keyword', 'preprocessor', 'other')
+# Classes that only the markup and diff rule sets use; they take part in
+# agreement like the others and get recall and precision lines of their own.
+EXTRA_CLASSES = ('heading', 'inserted', 'deleted', 'changed', 'emphasis',
+                 'link')
+
+DEFAULT_TREES = ('/usr', '/etc', '/var', '/opt')
+# Pseudo and volatile file systems, and trees that hold other people's data
+# rather than the system's own files.
+SKIP_TREES = ('/proc', '/sys', '/dev', '/run', '/tmp', '/var/tmp', '/home',
+              '/root', '/var/lib/docker', '/var/cache', '/var/spool',
+              '/var/mail', '/lost+found')
+
+# --------------------------------------------------------------------------
+# Pygments: which lexer reads which extension.
+# The guess by file name is wrong for some: .pl is Prolog to it and .sql is
+# T-SQL. The .sql files of a Debian system are PostgreSQL's own extension
+# scripts, and tinct's rules know PostgreSQL's $$ bodies and E'' strings, so
+# PostgreSQL's lexer is the fair reference (its keyword list is the full one of
+# that dialect, so keyword recall there is measured against all of them).
+# .h is C, not Objective-C. Extensions missing here are looked up by file name.
+LEXERS = {
+    'c': 'c', 'h': 'c',
+    'cpp': 'cpp', 'cc': 'cpp', 'hpp': 'cpp',
+    'cs': 'csharp', 'go': 'go', 'java': 'java', 'kt': 'kotlin',
+    'js': 'javascript', 'mjs': 'javascript', 'cjs': 'javascript',
+    'jsx': 'jsx', 'ts': 'typescript', 'tsx': 'tsx',
+    'lua': 'lua', 'pl': 'perl', 'php': 'php', 'py': 'python', 'rb': 'ruby',
+    'rs': 'rust', 'sh': 'bash', 'swift': 'swift', 'sql': 'postgresql',
+    'proto': 'protobuf', 'html': 'html', 'xml': 'xml', 'svg': 'xml',
+    'css': 'css', 'scss': 'scss', 'json': 'json', 'yaml': 'yaml',
+    'yml': 'yaml', 'toml': 'toml', 'ini': 'ini', 'cfg': 'ini',
+    'md': 'markdown', 'diff': 'diff', 'patch': 'diff', 'mk': 'make',
+    'cmake': 'cmake',
+}
+# Formats without any grammar for Pygments to read: nothing to compare with.
+NO_LEXER = ('csv', 'tsv', 'log', 'txt')
+
+# highlight's language definitions, by tinct extension.
+PEER_SYNTAX = {
+    'c': 'c', 'h': 'c', 'cpp': 'c', 'cc': 'c', 'hpp': 'c', 'cs': 'csharp',
+    'go': 'go', 'java': 'java', 'kt': 'kotlin', 'js': 'js', 'mjs': 'js',
+    'cjs': 'js', 'jsx': 'js', 'ts': 'ts', 'tsx': 'ts', 'lua': 'lua',
+    'pl': 'perl', 'php': 'php', 'py': 'python', 'rb': 'ruby', 'rs': 'rs',
+    'sh': 'sh', 'swift': 'swift', 'sql': 'sql', 'html': 'html',
+    'xml': 'xml', 'svg': 'xml', 'css': 'css', 'scss': 'scss', 'json': 'json',
+    'yaml': 'yaml', 'yml': 'yaml', 'ini': 'ini', 'cfg': 'ini', 'md': 'md',
+    'diff': 'diff', 'patch': 'diff', 'mk': 'make', 'cmake': 'cmake',
+}
+
+# Real files whose names do not end in the extension but whose format it is.
+# Makefiles are what mk.conf colours, and CMakeLists.txt what cmake.conf
+# colours (tinct itself would pick txt.conf for them); they are linked into the
+# scratch directory under a name with the extension.
+EXTRA_NAMES = {
+    'mk': ('Makefile', 'GNUmakefile', 'makefile'),
+    'cmake': ('CMakeLists.txt',),
+}
+
+# --------------------------------------------------------------------------
+# Pygments token type -> class. The most specific type listed wins.
+# Decisions beyond the obvious ones, each for the same reason: a class is
+# what a reader of the colours would call that text.
+#   Comment.Preproc, Comment.PreprocFile -> preprocessor: directive lines.
+#   Comment.Hashbang, Comment.Special -> comment.
+#   String.* (Char, Doc, Escape, Interpol, Affix, Regex, Symbol, Backtick,
+#     Heredoc) -> string: all are literal text, and an interpolation's code is
+#     what tinct's rules colour as the string it sits in.
+#   Keyword.* (Type, Constant, Pseudo, Namespace, Reserved) -> keyword: the
+#     built-in types and the literal words true/false/null are keywords to the
+#     reader; Operator.Word (and, or, not) stays other, being an operator.
+#   Name.Builtin, Name.Builtin.Pseudo -> other: built-in functions and self
+#     are names that can be shadowed; the rule files colour them CYAN, which
+#     maps to other or is given alternatives below.
+#   Name.Tag -> keyword: the structural name of a markup or data format
+#     (HTML/XML tag names, JSON and YAML keys), which the rule files colour as
+#     their keywords.
+#   Name.Decorator, Name.Attribute, Name.Constant, Name.Variable, Name.Class,
+#     Name.Function, Name.Entity, Name.Label, Name.Namespace -> other.
+#   Literal.Date -> number.  Error -> excluded (no reading at all).
+#   Generic.Heading/Subheading -> heading, Generic.Inserted -> inserted,
+#     Generic.Deleted -> deleted, Generic.Emph/Strong -> emphasis.
+TOKEN_CLASSES = [
+    (Comment.Preproc, 'preprocessor'),
+    (Comment.PreprocFile, 'preprocessor'),
+    (Comment, 'comment'),
+    (String, 'string'),
+    (Number, 'number'),
+    (Literal.Date, 'number'),
+    (Keyword, 'keyword'),
+    (Name.Tag, 'keyword'),
+    (Generic.Heading, 'heading'),
+    (Generic.Subheading, 'heading'),
+    (Generic.Inserted, 'inserted'),
+    (Generic.Deleted, 'deleted'),
+    (Generic.Emph, 'emphasis'),
+    (Generic.Strong, 'emphasis'),
+]
+
+# Per rule set: token types read differently, with the reason.
+TOKEN_OVERRIDES = {
+    # Element selectors are names; tinct's CSS rules leave them plain, as
+    # every colourer does that cannot see whether a word is a tag name.
+    'css': {Name.Tag: 'other', Keyword.Type: 'number'},
+    'scss': {Name.Tag: 'other', Keyword.Type: 'number'},
+    # Bare keys have no token of their own in TOMLLexer, only Name, and
+    # nothing else in TOML is a bare name.
+    'toml': {Name: 'keyword'},
+    # Keys, which every INI reader treats as the format's names.
+    'ini': {Name.Attribute: 'keyword'},
+    'cfg': {Name.Attribute: 'keyword'},
+    # Commands are CMake's only words with a role of their own.
+    'cmake': {Name.Builtin: 'keyword'},
+    # Targets head make's rules.
+    'mk': {Name.Function: 'keyword'},
+    # The text of a block scalar (| or >) is a string.
+    'yaml': {Name.Constant: 'string', Name.Namespace: 'preprocessor'},
+    'yml': {Name.Constant: 'string', Name.Namespace: 'preprocessor'},
+    # Links: Pygments calls the text Name.Tag and the target Name.Attribute;
+    # inline code is String.Backtick, list markers and > Keyword.
+    'md': {Name.Tag: 'link', Name.Attribute: 'link'},
+    # The ! of a context diff's changed lines.
+    'diff': {Generic.Strong: 'changed'},
+    'patch': {Generic.Strong: 'changed'},
+}
+
+# YAML's plain scalars are one token type whatever they hold; the loader reads
+# some as numbers, booleans and nulls, and those are what is compared.
+YAML_NUMBER = re.compile(r'[+-]?(?:0x[0-9A-Fa-f_]+|0o[0-7_]+|[0-9][0-9_]*'
+                         r'(?:\.[0-9_]*)?(?:[eE][+-]?[0-9]+)?|\.[0-9]+'
+                         r'(?:[eE][+-]?[0-9]+)?|\.(?:inf|Inf|INF|nan|NaN|NAN))')
+YAML_WORD = re.compile(r'(?:[Tt]rue|TRUE|[Ff]alse|FALSE|[Yy]es|YES|[Nn]o|NO|'
+                       r'[Oo]n|ON|[Oo]ff|OFF|[Nn]ull|NULL|~)')
+
+
+def token_class(ext, ttype, value):
+    if ttype in Error:
+        return None
+    overrides = TOKEN_OVERRIDES.get(ext, {})
+    t = ttype
+    while t is not Token:
+        if t in overrides:
+            return overrides[t]
+        t = t.parent
+    if ext in ('yaml', 'yml') and ttype in Literal.Scalar.Plain:
+        if YAML_NUMBER.fullmatch(value):
+            return 'number'
+        if YAML_WORD.fullmatch(value):
+            return 'keyword'
+        return 'other'
+    for base, cls in TOKEN_CLASSES:
+        if ttype in base:
+            return cls
+    return 'other'
+
+
+# --------------------------------------------------------------------------
+# tinct colour -> class, per rule set, read off each rule file's comments.
+# A colour that a rule file uses for two things (ORANGE for character literals
+# and for true/false in C#) maps to a tuple: it agrees with the lexer when the
+# lexer's class is any of them, and counts as the first otherwise.
+DEFAULT_COLOURS = {
+    'GRAY': 'comment', 'GREEN': 'string', 'YELLOW': 'number',
+    'BLUE': 'keyword', 'MAGENTA': 'preprocessor',
+}
+C_LIKE = {'ORANGE': 'string',               # character literals
+          'CYAN': ('keyword', 'other')}     # built-in types, *_t names
+JS_LIKE = {'ORANGE': ('string', 'keyword'),  # regular expressions; true, null
+           'CYAN': 'other', 'RED': 'other'}  # CamelCase classes, CONSTANTS
+TS_LIKE = {'ORANGE': ('string', 'keyword'), 'MAGENTA': 'other',  # decorators
+           'CYAN': ('keyword', 'other')}     # built-in types; CamelCase types
+YAML = {'MAGENTA': ('preprocessor', 'other'),  # --- and block indicators
+        'ORANGE': ('other', 'keyword'),        # anchors, aliases; !!tags
+        'CYAN': 'keyword', 'RED': 'other'}     # booleans; list dashes
+INI = {'MAGENTA': 'keyword', 'CYAN': 'keyword', 'ORANGE': 'other'}
+DIFF = {'BLUE': 'heading', 'CYAN': 'heading',        # file and hunk headers
+        'MAGENTA': ('heading', 'other'),             # mail headers, stats
+        'GRAY': ('comment', 'other'), 'GREEN': 'inserted',
+        'RED': 'deleted', 'YELLOW': 'changed'}
+COLOUR_MAPS = {
+    'c': C_LIKE, 'h': C_LIKE, 'cpp': C_LIKE, 'cc': C_LIKE, 'hpp': C_LIKE,
+    'cs': {'ORANGE': ('string', 'keyword'), 'CYAN': 'keyword'},
+    'go': {'ORANGE': ('string', 'keyword'),        # runes; true, nil, iota
+           'CYAN': ('keyword', 'other')},          # types; built-in funcs
+    'java': {'ORANGE': ('string', 'keyword'), 'MAGENTA': 'other',
+             'CYAN': ('keyword', 'other')},
+    'kt': {'ORANGE': ('string', 'keyword'), 'MAGENTA': 'other'},
+    'js': JS_LIKE, 'mjs': JS_LIKE, 'cjs': JS_LIKE, 'jsx': JS_LIKE,
+    'ts': TS_LIKE, 'tsx': TS_LIKE,
+    'lua': {'ORANGE': 'keyword', 'MAGENTA': 'other'},  # true/nil; labels
+    'pl': {'ORANGE': ('string', 'other')},     # patterns, qw; variables
+    'php': {'ORANGE': ('other', 'keyword'),    # variables; true, null
+            'CYAN': ('keyword', 'other')},     # types; classes
+    'py': {'ORANGE': ('keyword', 'other'), 'MAGENTA': 'other'},
+    'rb': {'ORANGE': ('string', 'other', 'keyword'),  # regexps; @vars; nil
+           'MAGENTA': 'string'},                      # symbols
+    'rs': {'ORANGE': ('string', 'keyword', 'other'),  # chars; true; Some
+           'MAGENTA': ('preprocessor', 'other'),      # attributes; macros
+           'CYAN': ('keyword', 'other')},             # primitives; types
+    'swift': {'ORANGE': 'keyword', 'MAGENTA': ('preprocessor', 'other')},
+    'sh': {'ORANGE': 'other', 'YELLOW': 'other'},   # $variables; --options
+    'sql': {'ORANGE': ('keyword', 'other'),         # null, true; parameters
+            'CYAN': ('keyword', 'other'),           # types; "quoted names"
+            'MAGENTA': 'other'},                    # common functions
+    'proto': {'ORANGE': 'keyword', 'MAGENTA': 'other',
+              'CYAN': ('keyword', 'other')},
+    'html': {'CYAN': 'other', 'ORANGE': 'other'},   # attributes; entities
+    'xml': {'CYAN': 'other', 'ORANGE': 'other'},
+    'svg': {'CYAN': 'other', 'ORANGE': 'other'},
+    'css': {'MAGENTA': 'keyword',                   # at-rules
+            'RED': ('preprocessor', 'keyword'),     # !important
+            'ORANGE': 'number'},                    # hex colours
+    'scss': {'MAGENTA': 'keyword', 'RED': ('preprocessor', 'keyword'),
+             'ORANGE': ('other', 'number')},        # $variables; hex colours
+    'json': {'CYAN': 'keyword'},                    # true, false, null
+    'yaml': YAML, 'yml': YAML,
+    'toml': {'MAGENTA': 'keyword', 'CYAN': 'keyword', 'ORANGE': 'number'},
+    'ini': INI, 'cfg': INI,
+    'md': {'CYAN': 'string',                        # code
+           'GRAY': ('comment', 'other'),            # HTML comments, rules
+           'BLUE': 'heading', 'GREEN': ('keyword', 'emphasis'),  # quotes
+           'RED': 'keyword',                        # list markers
+           'MAGENTA': 'link', 'ORANGE': 'emphasis', 'YELLOW': 'emphasis'},
+    'diff': DIFF, 'patch': DIFF,
+    'mk': {'CYAN': ('keyword', 'other'),            # $(function calls)
+           'ORANGE': ('other', 'keyword')},         # references; $( )
+    'cmake': {'CYAN': 'keyword', 'ORANGE': 'other', 'RED': 'other',
+              'MAGENTA': 'other'},                  # generator expressions
+}
+
+# highlight's span classes. com/slc comments, str/esc/pps strings, num, ppc;
+# the keyword groups kwa, kwb, ... mean different things in every language
+# definition (/usr/share/highlight/langDefs/*.lang), so each is mapped here.
+PEER_DEFAULT = {'com': 'comment', 'slc': 'comment', 'str': 'string',
+                'esc': 'string', 'ipl': 'string',
+                'pps': ('string', 'preprocessor'),  # <file> of #include
+                'num': 'number', 'ppc': 'preprocessor'}
+PEER_KEYWORDS = {
+    # kwa keywords, kwb types, kwc storage words and Name:: prefixes, kwd calls
+    'c': {'kwa': 'keyword', 'kwb': 'keyword', 'kwc': ('keyword', 'other')},
+    'csharp': {'kwa': 'keyword', 'kwb': 'keyword'},
+    'go': {'kwa': 'keyword', 'kwb': 'keyword'},
+    'java': {'kwa': 'keyword', 'kwb': 'keyword'},      # kwc annotations
+    'js': {'kwa': 'keyword', 'kwb': 'keyword', 'kwc': 'string'},  # regexps
+    'kotlin': {'kwa': 'keyword', 'kwb': ('keyword', 'other')},
+    'lua': {'kwa': 'keyword'},                         # kwb built-ins
+    'perl': {'kwa': 'keyword', 'kwc': ('keyword', 'other'),
+             'kwd': ('other', 'string')},              # methods; patterns
+    'php': {'kwa': 'keyword', 'kwb': 'keyword'},       # kwc variables
+    'python': {'kwa': 'keyword'},                      # kwb built-ins
+    'ruby': {'kwa': 'keyword', 'kwc': ('other', 'string', 'keyword')},
+    'rs': {'kwa': 'keyword', 'kwb': 'keyword'},
+    'sh': {'kwa': 'keyword'},                # kwb built-ins, options; kwc
+    'swift': {'kwa': 'keyword', 'kwb': 'keyword'},
+    'ts': {'kwa': 'keyword', 'kwb': ('keyword', 'other')},
+    'sql': {'kwa': 'keyword', 'kwb': 'keyword'},
+    'html': {'kwa': 'keyword'},              # kwb attributes, kwd entities
+    'xml': {'kwa': 'keyword'},
+    'css': {'kwa': 'keyword', 'kwb': 'keyword'},      # properties; @rules
+    'scss': {'kwa': 'keyword', 'kwc': 'keyword'},     # kwb $variables
+    'json': {'kwc': 'keyword', 'kwd': 'keyword'},     # keys
+    'yaml': {'kwa': ('keyword', 'other'), 'kwb': ('keyword', 'other'),
+             'kwc': ('keyword', 'other')},            # Ansible's key names
+    'ini': {'kwa': 'keyword', 'kwb': 'keyword'},      # sections; keys
+    'md': {'kwa': 'heading', 'kwb': 'link', 'kwc': 'link', 'kwd': 'keyword'},
+    'diff': {'kwa': 'inserted', 'kwb': 'deleted', 'kwd': 'heading'},
+    'make': {'kwb': ('preprocessor', 'keyword')},     # directives, export
+    'cmake': {'kwa': 'keyword', 'kwd': 'keyword'},    # kwb CAPITALS
+}
+# highlight's markdown has no comment class; its diff knows no file headers.
+PEER_OVERRIDES = {'diff': {'com': ('comment', 'other')}}
+
+
+# --------------------------------------------------------------------------
+# Where Pygments is wrong or reads differently: (rule sets, what, reason,
+# example, predicate). A predicate gets the text, the lexer's tokens as
+# (start, type, value) and the line starts, and returns the character ranges
+# to leave out. Error tokens (no reading at all) are left out everywhere.
+def _diff_headers(text, tokens):
+    # A ---/+++ pair of lines is a file header; Pygments' DiffLexer reads it as
+    # a deleted and an inserted line.
+    return [(m.start(), m.end()) for m in re.finditer(
+        r'(?m)^--- [^\n]*\n\+\+\+ [^\n]*|^\*\*\* [^\n]*\n--- [^\n]*', text)]
+
+
+def _plain_string_tokens(text, tokens):
+    # Exact String, not String.Double: an unquoted argument or value.
+    return [(s, s + len(v)) for s, t, v in tokens if t is String]
+
+
+def _ini_plain_values(text, tokens):
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t is String and not v.lstrip()[:1] in ('"', "'")]
+
+
+def _md_text_blocks(text, tokens):
+    return [(m.start(), m.end()) for m in re.finditer(
+        r'(?ms)^[ \t]{0,3}~~~.*?^[ \t]{0,3}~~~[^\n]*|<!--.*?-->', text)]
+
+
+EXCLUSIONS = [
+    (('diff', 'patch'), 'file headers (---/+++ and ***/--- pairs)',
+     'DiffLexer calls them a deleted and an inserted line',
+     '--- a/hello.c / +++ b/hello.c', _diff_headers),
+    (('cmake',), 'unquoted arguments',
+     'CMakeLexer calls every plain argument String, keywords and variable '
+     'names alike', 'target_link_libraries(hello PUBLIC Threads::Threads)',
+     _plain_string_tokens),
+    (('ini', 'cfg'), 'unquoted values',
+     'IniLexer calls every value String, numbers and booleans too',
+     'enabled = true', _ini_plain_values),
+    (('md',), '~~~ fences and HTML comments',
+     'MarkdownLexer knows only ``` fences, and reads <!-- --> as text',
+     '~~~ / <!-- note -->', _md_text_blocks),
+]
+
+
+def exclusions_for(ext):
+    return [e for e in EXCLUSIONS if ext in e[0]]
+
+
+# --------------------------------------------------------------------------
+# Decoding tinct's output.
+SGR_COLOURS = {
+    '30': 'BLACK', '31': 'RED', '32': 'GREEN', '33': 'YELLOW', '34': 'BLUE',
+    '38;2;254;141;255': 'MAGENTA', '36': 'CYAN', '37': 'WHITE',
+    '37;2': 'GRAY', '38;2;255;153;28': 'ORANGE', '': 'NONE',
+}
+FRAME = re.compile(rb'\x1b\[([0-9;]*)m(.*?)\x1b\[0m', re.S)
+
+
+def decode_frames(out):
+    """Returns one colour name per character, or None if the output is not
+    one frame per character."""
+    colours = []
+    chars = []
+    pos = 0
+    for m in FRAME.finditer(out):
+        if m.start() != pos:
+            # Unframed characters are NONE.
+            gap = out[pos:m.start()].decode('utf-8', 'strict')
+            colours.extend(['NONE'] * len(gap))
+            chars.append(gap)
+        body = m.group(2).decode('utf-8', 'strict')
+        if len(body) != 1:
+            return None, None
+        colours.append(SGR_COLOURS.get(m.group(1).decode(), 'NONE'))
+        chars.append(body)
+        pos = m.end()
+    tail = out[pos:].decode('utf-8', 'strict')
+    colours.extend(['NONE'] * len(tail))
+    chars.append(tail)
+    return colours, ''.join(chars)
+
+
+def run_in_pty(argv, cwd, env, timeout=120):
+    master, slave = pty.openpty()
+    # Raw, so that the terminal driver does not turn \n into \r\n.
+    tty.setraw(slave)
+    with tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                stdout=slave, stderr=err, close_fds=True)
+        os.close(slave)
+        chunks = []
+        deadline = time.monotonic() + timeout
+        try:
+            while True:
+                try:
+                    data = os.read(master, 1 << 16)
+                except OSError:  # EIO: every writer has closed the slave
+                    break
+                if not data:
+                    break
+                chunks.append(data)
+                if time.monotonic() > deadline:
+                    proc.kill()
+                    break
+        finally:
+            os.close(master)
+        rc = proc.wait()
+        err.seek(0)
+        message = err.read().decode('utf-8', 'replace')
+    return rc, b''.join(chunks), message
+
+
+# --------------------------------------------------------------------------
+# Decoding highlight's HTML.
+SPAN = re.compile(r'<span class="hl ([a-z]+)">|</span>|<[^>]*>')
+
+
+def decode_peer(out):
+    classes = []
+    chars = []
+    stack = []
+    pos = 0
+    for m in SPAN.finditer(out):
+        piece = html.unescape(out[pos:m.start()])
+        chars.append(piece)
+        classes.extend([stack[-1] if stack else ''] * len(piece))
+        if m.group(1):
+            stack.append(m.group(1))
+        elif m.group(0) == '</span>' and stack:
+            stack.pop()
+        pos = m.end()
+    piece = html.unescape(out[pos:])
+    chars.append(piece)
+    classes.extend([stack[-1] if stack else ''] * len(piece))
+    return classes, ''.join(chars)
+
+
+def peer_class(ext, syntax, span):
+    table = dict(PEER_DEFAULT)
+    table.update(PEER_KEYWORDS.get(syntax, {}))
+    table.update(PEER_OVERRIDES.get(syntax, {}))
+    return table.get(span, 'other')
+
+
+# --------------------------------------------------------------------------
+# Finding files.
+def is_private(path, home):
+    # Under the home directory, dot-files and dot-directories are its private
+    # parts (.ssh, .gnupg, .config, shell histories).
+    if not home or not (path == home or path.startswith(home + os.sep)):
+        return False
+    return any(p.startswith('.') for p in path[len(home):].split(os.sep) if p)
+
+
+def wanted_ext(name, exts):
+    for ext, names in EXTRA_NAMES.items():
+        if ext in exts and name in names:
+            return ext
+    dot = name.rfind('.')
+    if dot < 0:
+        return None
+    ext = name[dot + 1:]
+    return ext if ext in exts else None
+
+
+def find_files(roots, exts, default_trees):
+    home = os.path.realpath(os.path.expanduser('~'))
+    found = collections.defaultdict(list)
+    for root in roots:
+        root = os.path.abspath(root)
+        if os.path.isfile(root):
+            ext = wanted_ext(os.path.basename(root), exts)
+            if ext:
+                found[ext].append(root)
+            continue
+        for dirpath, dirnames, filenames in os.walk(root):
+            if default_trees:
+                dirnames[:] = [d for d in dirnames
+                               if os.path.join(dirpath, d) not in SKIP_TREES]
+            dirnames[:] = [d for d in dirnames
+                           if not is_private(os.path.join(dirpath, d), home)]
+            for name in filenames:
+                ext = wanted_ext(name, exts)
+                if not ext:
+                    continue
+                path = os.path.join(dirpath, name)
+                if is_private(path, home) or os.path.islink(path):
+                    continue
+                found[ext].append(path)
+    return found
+
+
+def stable_key(path):
+    return hashlib.sha1(path.encode('utf-8', 'surrogateescape')).hexdigest()
+
+
+def read_sample(path, max_bytes):
+    """The file's text, cut at a line end to max_bytes, or None when it is not
+    text this measure can use (binary, not UTF-8, empty, control characters
+    that a terminal would act on)."""
+    try:
+        if not os.path.isfile(path):
+            return None
+        with open(path, 'rb') as f:
+            data = f.read(max_bytes + 1)
+    except OSError:
+        return None
+    truncated = len(data) > max_bytes
+    if truncated:
+        cut = data.rfind(b'\n', 0, max_bytes)
+        if cut <= 0:
+            return None
+        data = data[:cut + 1]
+    if not data.strip() or b'\0' in data or b'\x1b' in data:
+        return None
+    try:
+        text = data.decode('utf-8', 'strict')
+    except UnicodeDecodeError:
+        return None
+    # Carriage returns and other C0 controls but tab and newline change how
+    # both tools cut lines; files holding them are left out.
+    if re.search('[\x00-\x08\x0b-\x1f\x7f]', text):
+        return None
+    return text, truncated
+
+
+def choose_samples(found, max_files, max_bytes):
+    samples = {}
+    for ext, paths in found.items():
+        picked = []
+        seen = set()
+        for path in sorted(set(paths), key=stable_key):
+            if len(picked) >= max_files:
+                break
+            got = read_sample(path, max_bytes)
+            if got is None:
+                continue
+            digest = hashlib.sha1(got[0].encode()).hexdigest()
+            if digest in seen:  # the same file installed twice
+                continue
+            seen.add(digest)
+            picked.append((path, got[1]))
+        samples[ext] = sorted(picked)
+    return samples
+
+
+# --------------------------------------------------------------------------
+# Measuring one file.
+_scratch = None
+
+
+def _worker_init(scratch_root, rules):
+    global _scratch
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    _scratch = tempfile.mkdtemp(dir=scratch_root)
+    os.symlink(rules, os.path.join(_scratch, 'config'))
+
+
+def colour_class(ext, colour):
+    table = COLOUR_MAPS.get(ext, {})
+    return table.get(colour, DEFAULT_COLOURS.get(colour, 'other'))
+
+
+def resolve(mapped, ref):
+    """A mapped class or tuple of classes, seen against the lexer's class."""
+    if isinstance(mapped, tuple):
+        return ref if ref in mapped else mapped[0]
+    return mapped
+
+
+def measure_file(job):
+    ext, path, truncated, tinct, max_bytes, peer = job
+    text, _ = read_sample(path, max_bytes)
+    result = {'path': path, 'ext': ext, 'error': None}
+    name = os.path.basename(path)
+    if truncated or not name.endswith('.' + ext):
+        # tinct picks rules by the name's extension, and reads the whole file.
+        target = os.path.join(_scratch, 'sample.' + ext)
+        if os.path.lexists(target):
+            os.unlink(target)
+        if truncated:
+            with open(target, 'w', encoding='utf-8') as f:
+                f.write(text)
+        else:
+            os.symlink(path, target)
+    else:
+        target = path
+    env = {k: v for k, v in os.environ.items() if k != 'NO_COLOR'}
+    env['TERM'] = 'xterm'
+    rc, out, err = run_in_pty([tinct, target], _scratch, env)
+    if rc != 0:
+        result['error'] = 'tinct exit %d: %s' % (rc, err.strip()[:200])
+        return result
+    try:
+        colours, echoed = decode_frames(out)
+    except UnicodeDecodeError:
+        colours = None
+    if colours is None or echoed != text:
+        result['error'] = 'tinct output does not decode to the file'
+        return result
+
+    lexer = make_lexer(ext)
+    tokens = list(lexer.get_tokens_unprocessed(text))
+    ref = [None] * len(text)
+    for start, ttype, value in tokens:
+        cls = token_class(ext, ttype, value)
+        for i in range(start, min(start + len(value), len(text))):
+            ref[i] = cls
+    excluded = 0
+    for sets, what, reason, example, predicate in exclusions_for(ext):
+        for a, b in predicate(text, tokens):
+            for i in range(a, b):
+                if ref[i] is not None and not text[i].isspace():
+                    excluded += 1
+                ref[i] = None
+    errors = sum(1 for i, c in enumerate(ref) if c is None
+                 and not text[i].isspace()) - excluded
+
+    peer_classes = None
+    if peer:
+        syntax = PEER_SYNTAX.get(ext)
+        if syntax:
+            peer_classes = run_peer(target, syntax, text, ext)
+            if peer_classes is None:
+                result['peer_error'] = True
+
+    line_starts = [0] + [m.end() for m in re.finditer('\n', text)]
+    pairs = collections.Counter()
+    peer_pairs = collections.Counter()
+    # per (ref, tinct) disagreement: the line with most such characters
+    per_line = collections.defaultdict(collections.Counter)
+    runaway = collections.Counter()
+    line = 0
+    chars = 0
+    for i, ch in enumerate(text):
+        while line + 1 < len(line_starts) and line_starts[line + 1] <= i:
+            line += 1
+        r = ref[i]
+        if r is None or ch.isspace():
+            continue
+        chars += 1
+        t = resolve(colour_class(ext, colours[i]), r)
+        pairs[(r, t)] += 1
+        if r != t:
+            per_line[(r, t)][line] += 1
+            if t in ('string', 'comment'):
+                runaway[t] += 1
+        if peer_classes is not None:
+            p = resolve(peer_class(ext, PEER_SYNTAX[ext], peer_classes[i]), r)
+            peer_pairs[(r, p)] += 1
+    samples = {}
+    for key, lines in per_line.items():
+        n, count = max(lines.items(), key=lambda kv: (kv[1], -kv[0]))
+        end = line_starts[n + 1] if n + 1 < len(line_starts) else len(text)
+        samples['%s>%s' % key] = (count, n + 1, text[line_starts[n]:end]
+                                  .rstrip('\n')[:160])
+    result.update({
+        'chars': chars, 'excluded': excluded, 'lexer_errors': errors,
+        'pairs': {'%s>%s' % k: v for k, v in pairs.items()},
+        'peer_pairs': ({'%s>%s' % k: v for k, v in peer_pairs.items()}
+                       if peer_classes is not None else None),
+        'samples': samples,
+        'runaway': dict(runaway),
+    })
+    return result
+
+
+_lexers = {}
+
+
+def make_lexer(ext):
+    if ext not in _lexers:
+        opts = {'stripnl': False, 'stripall': False, 'ensurenl': False}
+        name = LEXERS.get(ext)
+        if name:
+            _lexers[ext] = pygments.lexers.get_lexer_by_name(name, **opts)
+        else:
+            _lexers[ext] = pygments.lexers.get_lexer_for_filename(
+                'x.' + ext, **opts)
+    return _lexers[ext]
+
+
+def lexer_available(ext):
+    if ext in NO_LEXER:
+        return False
+    try:
+        make_lexer(ext)
+        return True
+    except pygments.util.ClassNotFound:
+        return False
+
+
+def run_peer(target, syntax, text, ext):
+    try:
+        proc = subprocess.run(
+            ['highlight', '--out-format=html', '--fragment', '--syntax=' +
+             syntax, '--encoding=none', '-i', target],
+            stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    if proc.returncode != 0:
+        return None
+    try:
+        classes, echoed = decode_peer(proc.stdout.decode('utf-8', 'strict'))
+    except UnicodeDecodeError:
+        return None
+    if echoed != text:
+        # highlight adds a final newline to a file without one.
+        if echoed == text + '\n':
+            return classes[:len(text)]
+        return None
+    return classes
+
+
+# --------------------------------------------------------------------------
+# Adding up and reporting.
+def split_key(key):
+    r, t = key.split('>')
+    return r, t
+
+
+class Tally:
+    def __init__(self):
+        self.files = 0
+        self.chars = 0
+        self.excluded = 0
+        self.lexer_errors = 0
+        self.pairs = collections.Counter()
+        self.peer_pairs = collections.Counter()
+        self.peer_files = 0
+        self.peer_chars = 0
+
+    def add(self, res):
+        self.files += 1
+        self.chars += res['chars']
+        self.excluded += res['excluded']
+        self.lexer_errors += res['lexer_errors']
+        self.pairs.update(res['pairs'])
+        if res.get('peer_pairs') is not None:
+            self.peer_files += 1
+            self.peer_chars += res['chars']
+            self.peer_pairs.update(res['peer_pairs'])
+
+
+def agreement(pairs):
+    total = sum(pairs.values())
+    same = sum(v for k, v in pairs.items() if split_key(k)[0] == split_key(k)[1])
+    return (100.0 * same / total) if total else None
+
+
+def recall_precision(pairs):
+    out = {}
+    classes = {split_key(k)[0] for k in pairs} | {split_key(k)[1] for k in pairs}
+    for c in CLASSES + EXTRA_CLASSES:
+        if c not in classes or c == 'other':
+            continue
+        hit = pairs.get('%s>%s' % (c, c), 0)
+        ref = sum(v for k, v in pairs.items() if split_key(k)[0] == c)
+        got = sum(v for k, v in pairs.items() if split_key(k)[1] == c)
+        out[c] = (100.0 * hit / ref if ref else None,
+                  100.0 * hit / got if got else None, ref)
+    return out
+
+
+def pct(x):
+    return '   -  ' if x is None else '%5.1f%%' % x
+
+
+def report(results, samples, opts, elapsed, out):
+    by_ext = collections.OrderedDict()
+    for ext in sorted(samples):
+        by_ext[ext] = [r for r in results if r['ext'] == ext]
+    w = out.write
+    w('Rule quality: tinct %s, rules %s; Pygments %s as the reference%s\n'
+      % (opts.tinct, opts.rules, pygments.__version__,
+         '' if opts.no_peer else '; peer: highlight'))
+    w('Sample: up to %d files per extension, %d bytes per file (cut at a line '
+      'end)\n\n' % (opts.max_files, opts.max_bytes))
+    hdr = '%-6s %6s %10s %8s %8s %9s  %s\n'
+    w(hdr % ('set', 'files', 'chars', 'tinct', 'peer', 'excluded',
+             'recall/precision per class (tinct)'))
+    total = Tally()
+    figures = {}
+    failures = []
+    for ext, res in by_ext.items():
+        tally = Tally()
+        for r in res:
+            if r['error']:
+                failures.append(r)
+                continue
+            tally.add(r)
+            total.add(r)
+        rp = recall_precision(tally.pairs)
+        cls = '  '.join('%s %s/%s' % (c[:4], pct(v[0]).strip(), pct(v[1]).strip())
+                        for c, v in rp.items())
+        w(hdr % (ext, tally.files, tally.chars, pct(agreement(tally.pairs)),
+                 pct(agreement(tally.peer_pairs)), tally.excluded, cls))
+        figures[ext] = {
+            'files': tally.files, 'chars': tally.chars,
+            'tinct': agreement(tally.pairs),
+            'peer': agreement(tally.peer_pairs),
+            'peer_files': tally.peer_files,
+            'excluded': tally.excluded,
+            'classes': {c: {'recall': v[0], 'precision': v[1], 'chars': v[2]}
+                        for c, v in rp.items()},
+            'pairs': dict(tally.pairs),
+        }
+    w(hdr % ('all', total.files, total.chars, pct(agreement(total.pairs)),
+             pct(agreement(total.peer_pairs)), total.excluded, ''))
+    if not opts.no_peer:
+        w('(peer column over the %d files, %d characters, that highlight '
+          'reads back exactly and has a language for)\n'
+          % (total.peer_files, total.peer_chars))
+
+    w('\nWorst file per rule set (at least 200 characters):\n')
+    for ext, res in by_ext.items():
+        ok = [r for r in res if not r['error'] and r['chars'] >= 200]
+        if not ok:
+            continue
+        worst = min(ok, key=lambda r: (agreement(r['pairs']), r['path']))
+        w('  %-6s %s  %s of %d\n' % (ext, pct(agreement(worst['pairs'])),
+                                      worst['path'], worst['chars']))
+
+    w('\nMost frequent disagreements per rule set (lexer class > tinct class, '
+      'characters, a line of input):\n')
+    for ext, res in by_ext.items():
+        ok = [r for r in res if not r['error']]
+        counts = collections.Counter()
+        best = {}
+        for r in ok:
+            for k, v in r['pairs'].items():
+                a, b = split_key(k)
+                if a == b:
+                    continue
+                counts[k] += v
+                s = r['samples'].get(k)
+                if s and (k not in best or s[0] > best[k][0]):
+                    best[k] = (s[0], r['path'], s[1], s[2])
+        if not counts:
+            continue
+        w('  %s\n' % ext)
+        for k, v in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))[
+                :opts.top]:
+            s = best.get(k)
+            w('    %-22s %8d  %s:%d\n' % (k.replace('>', ' > '), v, s[1], s[2]))
+            w('    %22s %8s    %s\n' % ('', '', s[3].replace('\t', ' ')))
+        figures[ext]['disagreements'] = [
+            {'kind': k, 'chars': v, 'path': best[k][1], 'line': best[k][2],
+             'text': best[k][3]}
+            for k, v in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))[
+                :opts.top]]
+
+    w('\nRunaways (a string or comment colour over more than 20% of the '
+      'characters the lexer gives another class):\n')
+    any_runaway = False
+    for ext, res in by_ext.items():
+        for r in res:
+            if r['error'] or not r['chars']:
+                continue
+            for cls, n in sorted(r['runaway'].items()):
+                if n > 0.2 * r['chars']:
+                    any_runaway = True
+                    w('  %-6s %-7s %5.1f%%  %s\n' % (
+                        ext, cls, 100.0 * n / r['chars'], r['path']))
+                    figures[ext].setdefault('runaways', []).append(
+                        {'path': r['path'], 'class': cls,
+                         'share': 100.0 * n / r['chars']})
+    if not any_runaway:
+        w('  none\n')
+
+    w('\nExclusions (left out of every count):\n')
+    for sets, what, reason, example, _ in EXCLUSIONS:
+        if not any(e in figures for e in sets):
+            continue
+        n = sum(figures[e]['excluded'] for e in sets if e in figures)
+        w('  %-12s %-40s %9d chars: %s (e.g. %s)\n'
+          % (','.join(sets), what, n, reason, example))
+    errs = total.lexer_errors
+    w('  %-12s %-40s %9d chars: the lexer found no reading\n'
+      % ('all', 'Pygments Error tokens', errs))
+    peer_failed = sum(1 for r in results if r.get('peer_error'))
+    if peer_failed:
+        w('  highlight did not read back %d files exactly; the peer column '
+          'leaves them out\n' % peer_failed)
+    if failures:
+        w('\nFiles tinct could not be measured on (left out):\n')
+        for r in failures:
+            w('  %s: %s\n' % (r['path'], r['error']))
+    w('\n%d files in %.0f s with %d jobs\n' % (total.files, elapsed, opts.jobs))
+    figures['_all'] = {'files': total.files, 'chars': total.chars,
+                       'tinct': agreement(total.pairs),
+                       'peer': agreement(total.peer_pairs),
+                       'peer_files': total.peer_files,
+                       'seconds': round(elapsed, 1)}
+    return figures
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    here = os.path.dirname(os.path.abspath(__file__))
+    top = os.path.dirname(here)
+    ap.add_argument('--rules', default=os.path.join(top, 'examples', 'config'),
+                    help='rule directory (default: the bundled library)')
+    ap.add_argument('--tinct', default=os.path.join(top, 'build', 'tinct'),
+                    help='tinct binary (default: build/tinct)')
+    ap.add_argument('--ext', default='',
+                    help='measure only these rule sets, e.g. sql,sh')
+    ap.add_argument('--no-peer', action='store_true',
+                    help='skip highlight')
+    ap.add_argument('--max-files', type=int, default=60,
+                    help='files per extension (default 60)')
+    ap.add_argument('--max-bytes', type=int, default=64 * 1024,
+                    help='bytes per file; longer ones are cut at a line end '
+                    '(default 65536)')
+    ap.add_argument('--jobs', type=int, default=os.cpu_count() or 1)
+    ap.add_argument('--top', type=int, default=5,
+                    help='disagreement kinds shown per rule set (default 5)')
+    ap.add_argument('--json', help='write the per-rule-set figures here')
+    ap.add_argument('paths', nargs='*',
+                    help='files or trees to measure on (default: %s)'
+                    % ' '.join(DEFAULT_TREES))
+    opts = ap.parse_args()
+
+    opts.rules = os.path.abspath(opts.rules)
+    opts.tinct = os.path.abspath(opts.tinct)
+    if not os.access(opts.tinct, os.X_OK):
+        sys.exit('rules_quality: no tinct binary at %s (make build)' % opts.tinct)
+    if not opts.no_peer and not shutil.which('highlight'):
+        sys.exit('rules_quality: highlight is missing (apt-get install '
+                 'highlight), or pass --no-peer')
+    exts = sorted(f[:-5] for f in os.listdir(opts.rules) if f.endswith('.conf'))
+    if opts.ext:
+        wanted = set(opts.ext.split(','))
+        unknown = wanted - set(exts)
+        if unknown:
+            sys.exit('rules_quality: no rule file for %s in %s'
+                     % (', '.join(sorted(unknown)), opts.rules))
+        exts = [e for e in exts if e in wanted]
+    exts = [e for e in exts if lexer_available(e)]
+
+    started = time.monotonic()
+    default_trees = not opts.paths
+    found = find_files(opts.paths or DEFAULT_TREES, set(exts), default_trees)
+    samples = choose_samples(found, opts.max_files, opts.max_bytes)
+    for ext in exts:
+        samples.setdefault(ext, [])
+    jobs = [(ext, path, truncated, opts.tinct, opts.max_bytes, not opts.no_peer)
+            for ext in sorted(samples) for path, truncated in samples[ext]]
+    # Large files first, so that the pool does not wait on one at the end.
+    jobs.sort(key=lambda j: -os.path.getsize(j[1]))
+
+    scratch_root = tempfile.mkdtemp(prefix='tinct-rules-quality-')
+    try:
+        with multiprocessing.Pool(opts.jobs, _worker_init,
+                                  (scratch_root, opts.rules)) as pool:
+            results = pool.map(measure_file, jobs, chunksize=1)
+    finally:
+        shutil.rmtree(scratch_root, ignore_errors=True)
+    results.sort(key=lambda r: (r['ext'], r['path']))
+    elapsed = time.monotonic() - started
+    figures = report(results, samples, opts, elapsed, sys.stdout)
+    if opts.json:
+        os.makedirs(os.path.dirname(os.path.abspath(opts.json)), exist_ok=True)
+        with open(opts.json, 'w') as f:
+            json.dump(figures, f, indent=1, sort_keys=True)
+            f.write('\n')
+
+
+if __name__ == '__main__':
+    main()

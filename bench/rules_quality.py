@@ -165,6 +165,9 @@ TOKEN_OVERRIDES = {
     # The text of a block scalar (| or >) is a string.
     'yaml': {Name.Constant: 'string', Name.Namespace: 'preprocessor'},
     'yml': {Name.Constant: 'string', Name.Namespace: 'preprocessor'},
+    # PhpLexer calls /** */ doc blocks String.Doc; in PHP they are comments,
+    # unlike Python's docstrings.
+    'php': {String.Doc: 'comment'},
     # Links: Pygments calls the text Name.Tag and the target Name.Attribute;
     # inline code is String.Backtick, list markers and > Keyword.
     'md': {Name.Tag: 'link', Name.Attribute: 'link'},
@@ -191,6 +194,11 @@ def token_class(ext, ttype, value):
         if t in overrides:
             return overrides[t]
         t = t.parent
+    if (ext in ('html',) and ttype in Token.Punctuation
+            and value.strip() in ('<', '</', '>', '/>')):
+        # XmlLexer puts the brackets of a tag into its Name.Tag token,
+        # HtmlLexer makes them Punctuation; both mean the tag.
+        return 'keyword'
     if ext in ('yaml', 'yml') and ttype in Literal.Scalar.Plain:
         if YAML_NUMBER.fullmatch(value):
             return 'number'
@@ -322,9 +330,10 @@ PEER_OVERRIDES = {'diff': {'com': ('comment', 'other')}}
 
 # --------------------------------------------------------------------------
 # Where Pygments is wrong or reads differently: (rule sets, what, reason,
-# example, predicate). A predicate gets the text, the lexer's tokens as
-# (start, type, value) and the line starts, and returns the character ranges
-# to leave out. Error tokens (no reading at all) are left out everywhere.
+# example, predicate[, only]). A predicate gets the text and the lexer's
+# tokens as (start, type, value) and returns the character ranges to leave
+# out; with `only`, just the characters there that the lexer gives that class.
+# Error tokens (no reading at all) are left out everywhere.
 def _diff_headers(text, tokens):
     # A ---/+++ pair of lines is a file header; Pygments' DiffLexer reads it as
     # a deleted and an inserted line.
@@ -342,9 +351,32 @@ def _ini_plain_values(text, tokens):
             if t is String and not v.lstrip()[:1] in ('"', "'")]
 
 
+def _sql_lone_dots(text, tokens):
+    # PostgresLexer's float pattern takes a dot with no digit (nr.nspname).
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t in Number and not any(c.isdigit() for c in v)]
+
+
 def _md_text_blocks(text, tokens):
     return [(m.start(), m.end()) for m in re.finditer(
         r'(?ms)^[ \t]{0,3}~~~.*?^[ \t]{0,3}~~~[^\n]*|<!--.*?-->', text)]
+
+
+def _md_fenced_code(text, tokens):
+    # The code between the fences only, which MarkdownLexer hands to the
+    # named language's lexer; the fences themselves stay in.
+    return [(m.start(1), m.end(1)) for m in re.finditer(
+        r'(?ms)^[ \t]{0,3}```[ \t]*\w[^\n]*\n(.*?)^[ \t]{0,3}```', text)]
+
+
+def _md_autolinks(text, tokens):
+    return [(m.start(), m.end()) for m in re.finditer(
+        r'<(?:https?|mailto):[^>\s]+>', text)]
+
+
+def _md_inline_links(text, tokens):
+    return [(m.start(), m.end()) for m in re.finditer(
+        r'!?\[[^\]\n]*\]\([^)\n]*\)', text)]
 
 
 EXCLUSIONS = [
@@ -358,10 +390,26 @@ EXCLUSIONS = [
     (('ini', 'cfg'), 'unquoted values',
      'IniLexer calls every value String, numbers and booleans too',
      'enabled = true', _ini_plain_values),
+    (('sql',), 'a dot alone taken as a number',
+     'PostgresLexer reads the dot of a qualified name as Number.Float',
+     'nr.nspname', _sql_lone_dots),
     (('md',), '~~~ fences and HTML comments',
      'MarkdownLexer knows only ``` fences, and reads <!-- --> as text',
-     '~~~ / <!-- note -->', _md_text_blocks),
+     '~~~ / <!-- note -->', _md_text_blocks, 'other'),
+    (('md',), 'code in ``` fences that name a language',
+     'MarkdownLexer colours it as that language; a Markdown view shows it as '
+     'code', '```js / const x = 1; / ```', _md_fenced_code),
+    (('md',), 'autolinks',
+     'MarkdownLexer reads <https://...> as text', '<https://example.org>',
+     _md_autolinks, 'other'),
+    (('md',), 'inline links it does not see',
+     'MarkdownLexer reads a link as text after a bracket or when its text '
+     'is code', '([`f()`](api.md#f))', _md_inline_links, 'other'),
 ]
+
+
+def exclusion_key(entry):
+    return '%s: %s' % (','.join(entry[0]), entry[1])
 
 
 def exclusions_for(ext):
@@ -546,6 +594,14 @@ def read_sample(path, max_bytes):
     return text, truncated
 
 
+# Files under an extension that are in another format altogether: cppcheck's
+# library files are XML named .cfg.
+def other_format(ext, text):
+    if ext in ('ini', 'cfg'):
+        return text.lstrip().startswith('<')
+    return False
+
+
 def choose_samples(found, max_files, max_bytes):
     samples = {}
     for ext, paths in found.items():
@@ -555,7 +611,7 @@ def choose_samples(found, max_files, max_bytes):
             if len(picked) >= max_files:
                 break
             got = read_sample(path, max_bytes)
-            if got is None:
+            if got is None or other_format(ext, got[0]):
                 continue
             digest = hashlib.sha1(got[0].encode()).hexdigest()
             if digest in seen:  # the same file installed twice
@@ -621,22 +677,34 @@ def measure_file(job):
         result['error'] = 'tinct output does not decode to the file'
         return result
 
-    lexer = make_lexer(ext)
-    tokens = list(lexer.get_tokens_unprocessed(text))
+    # The offsets Pygments reports are not always right (PostgreSQL's lexer
+    # counts those inside a $$ body from the body's start), but the values
+    # always add up to the text, so positions are counted from them.
+    tokens = []
+    pos = 0
+    for _, ttype, value in make_lexer(ext).get_tokens_unprocessed(text):
+        tokens.append((pos, ttype, value))
+        pos += len(value)
+    if ''.join(t[2] for t in tokens) != text:
+        result['error'] = 'the lexer\'s tokens do not add up to the file'
+        return result
     ref = [None] * len(text)
     for start, ttype, value in tokens:
         cls = token_class(ext, ttype, value)
         for i in range(start, min(start + len(value), len(text))):
             ref[i] = cls
-    excluded = 0
-    for sets, what, reason, example, predicate in exclusions_for(ext):
-        for a, b in predicate(text, tokens):
+    excluded = collections.Counter()
+    errors = sum(1 for i, c in enumerate(ref)
+                 if c is None and not text[i].isspace())
+    for entry in exclusions_for(ext):
+        only = entry[5] if len(entry) > 5 else None
+        for a, b in entry[4](text, tokens):
             for i in range(a, b):
-                if ref[i] is not None and not text[i].isspace():
-                    excluded += 1
+                if ref[i] is None or (only and ref[i] != only):
+                    continue
+                if not text[i].isspace():
+                    excluded[exclusion_key(entry)] += 1
                 ref[i] = None
-    errors = sum(1 for i, c in enumerate(ref) if c is None
-                 and not text[i].isspace()) - excluded
 
     peer_classes = None
     if peer:
@@ -677,7 +745,8 @@ def measure_file(job):
         samples['%s>%s' % key] = (count, n + 1, text[line_starts[n]:end]
                                   .rstrip('\n')[:160])
     result.update({
-        'chars': chars, 'excluded': excluded, 'lexer_errors': errors,
+        'chars': chars, 'excluded': sum(excluded.values()),
+        'excluded_by': dict(excluded), 'lexer_errors': errors,
         'pairs': {'%s>%s' % k: v for k, v in pairs.items()},
         'peer_pairs': ({'%s>%s' % k: v for k, v in peer_pairs.items()}
                        if peer_classes is not None else None),
@@ -746,6 +815,7 @@ class Tally:
         self.files = 0
         self.chars = 0
         self.excluded = 0
+        self.excluded_by = collections.Counter()
         self.lexer_errors = 0
         self.pairs = collections.Counter()
         self.peer_pairs = collections.Counter()
@@ -756,6 +826,7 @@ class Tally:
         self.files += 1
         self.chars += res['chars']
         self.excluded += res['excluded']
+        self.excluded_by.update(res['excluded_by'])
         self.lexer_errors += res['lexer_errors']
         self.pairs.update(res['pairs'])
         if res.get('peer_pairs') is not None:
@@ -891,10 +962,11 @@ def report(results, samples, opts, elapsed, out):
         w('  none\n')
 
     w('\nExclusions (left out of every count):\n')
-    for sets, what, reason, example, _ in EXCLUSIONS:
+    for entry in EXCLUSIONS:
+        sets, what, reason, example = entry[:4]
         if not any(e in figures for e in sets):
             continue
-        n = sum(figures[e]['excluded'] for e in sets if e in figures)
+        n = total.excluded_by[exclusion_key(entry)]
         w('  %-12s %-40s %9d chars: %s (e.g. %s)\n'
           % (','.join(sets), what, n, reason, example))
     errs = total.lexer_errors
@@ -929,11 +1001,11 @@ def main():
                     help='measure only these rule sets, e.g. sql,sh')
     ap.add_argument('--no-peer', action='store_true',
                     help='skip highlight')
-    ap.add_argument('--max-files', type=int, default=60,
-                    help='files per extension (default 60)')
-    ap.add_argument('--max-bytes', type=int, default=64 * 1024,
+    ap.add_argument('--max-files', type=int, default=100,
+                    help='files per extension (default 100)')
+    ap.add_argument('--max-bytes', type=int, default=128 * 1024,
                     help='bytes per file; longer ones are cut at a line end '
-                    '(default 65536)')
+                    '(default 131072)')
     ap.add_argument('--jobs', type=int, default=os.cpu_count() or 1)
     ap.add_argument('--top', type=int, default=5,
                     help='disagreement kinds shown per rule set (default 5)')

@@ -10,8 +10,23 @@ usage() {
   Each NAME is greeted; while and done in here are only text."
 }
 
+card() {
+  local who=$(printf '%s' "$1" | tr -d '\n') || return 1
+  cat > "hello-$who.txt" <<EOF
+Dear $who, don't forget: "if" and # here are only text.
+EOF
+  cat <<-'END' | sed 's/^/  /'
+	A quoted delimiter: $who stays as written.
+	END
+}
+
+# A C program written out in a quoted string: its #include is no comment.
+program="
+#include <stdio.h>
+int main(void) { puts(\"hello\"); return 0; }"
+
 if [ $# -eq 0 ]; then
-  usage >&2
+  usage 2>&1 >&2
   exit 2
 fi
 

@@ -14,6 +14,16 @@ volatile unsigned long greeted_total = 0;
 
 enum colour { COLOUR_RED, COLOUR_GREEN = 1'000 };
 
+// A "quoted" word here opens no string; in a string, /* and // open no comment.
+static const char* const FILTER = "*Test:*Test/*";
+static const char* const HOME = "http://example.org/hello";  // a comment again
+static const char* const HELP = "usage: hello NAME...\n\
+  greets each NAME in turn\n";
+
+#if 0
+#error "never compiled, so the whole block is grey"
+#endif
+
 int main(int argc, char** argv) {
   greeting_t list[MAX_NAMES];
   int count = 0;

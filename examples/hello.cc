@@ -27,4 +27,6 @@ std::string Greeter::greet(std::string_view name) {
   return out;
 }
 
+const char* const kFilter = "*DeathTest:*DeathTest/*";  // not a comment
+
 }  // namespace hello

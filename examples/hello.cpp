@@ -4,6 +4,10 @@
 
 #include "hello.hpp"
 
+#if 0
+#include <thread>  // grey: the compiler never reads this
+#endif
+
 #ifndef HELLO_REPEAT
 #define HELLO_REPEAT 2
 #endif

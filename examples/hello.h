@@ -6,7 +6,8 @@
 #include <stddef.h>
 #include <stdbool.h>
 
-#define GREETING "Hello"  // the string keeps its colour inside the directive
+#define GREETING "Hello"  // the directive is one colour, its string included
+#define GREETING_URL "http://example.org/*"  /* no comment opens in the string */
 #define MAX_NAMES 16
 #define SHOUT_MASK (0x20u | \
                     0x01u)

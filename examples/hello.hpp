@@ -8,6 +8,7 @@
 #include <vector>
 
 #define HELLO_VERSION 0x0102
+#include "hello_names.hpp"  // the file name is part of the directive
 
 namespace hello {
 

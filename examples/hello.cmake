@@ -4,6 +4,9 @@ cmake_minimum_required(VERSION 3.20)
 
 #[[ A bracket comment: if(), "quotes" and
     set(X 1) here are only text. ]]
+#[=====[.rst:
+A bracket comment with five = closes only at ]=] with five: ]] and ]=] do not.
+#]=====]
 
 option(HELLO_LOUD "Greet in capitals" OFF)
 set(HELLO_GREETING "Hello" CACHE STRING "The word said first")
@@ -29,7 +32,13 @@ target_link_libraries(hello PUBLIC Threads::Threads)
 
 foreach(guest IN LISTS HELLO_NAMES)
   message(STATUS "greeting ${guest} from $ENV{HOME}")
+  message(STATUS \"${guest}\" is an unquoted argument)
 endforeach()
+
+set(HELLO_CHECK "
+# define HELLO_VERSION_MAJOR 1
+int main(void) { return 0; }")
+check_c_source_compiles("${HELLO_CHECK}" HELLO_COMPILES)
 
 if(NOT DEFINED CMAKE_BUILD_TYPE AND NOT HELLO_LOUD)
   set(CMAKE_BUILD_TYPE Release)

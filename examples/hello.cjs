@@ -6,6 +6,7 @@ const { EventEmitter } = require('events');
 const util = require("util");
 
 const RETRIES = 3;
+const $1 = RETRIES, path$2 = `${$1} tries`; // no number inside a name with $
 const pattern = new RegExp('^[A-Z]', 'u'); // the slashes live in a string here
 
 class Hall extends EventEmitter {

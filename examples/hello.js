@@ -8,6 +8,8 @@ const fs = require('fs');
 const MAX_NAMES = 16;
 const QUOTE = /["']/g; // the " in this pattern opens no string
 const homepage = 'https://example.org/greet'; // a URL is no comment
+const glob = "src/*/*.js"; // "/*" in a string opens no comment
+const label = String(/* after a bracket */ MAX_NAMES) + ` of ${MAX_NAMES + 1} names`;
 
 class Greeter {
   constructor(greeting = "Hello") {

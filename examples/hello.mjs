@@ -12,7 +12,7 @@ const SEPARATOR = /\s*,\s*/; // a slash after = opens a pattern
  */
 export async function greetAll(list, greeting = DEFAULT_GREETING) {
   const names = list.split(SEPARATOR).filter(Boolean);
-  return names.map((name) => `${greeting}, ${name}!`);
+  return names.map((name) => `${greeting}, ${name}!`);  // the code in ${} is code
 }
 
 export default async function main() {

@@ -44,4 +44,7 @@ foreach (array_slice($argv, 1, MAX_NAMES) as $i => $name) {
     $total = $i + 0x1F + 1_000 + 2.5e-3;
 }
 $nothing = NULL;
+if (isset($total)) {
+    unset($total);  // isset and unset look like calls: coloured as built-ins
+}
 ?>

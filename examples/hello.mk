@@ -7,10 +7,16 @@ SOURCES := $(wildcard src/*.c) hello.c
 OBJECTS = $(patsubst %.c,build/%.o,$(SOURCES))
 NAMES ::= Ann Bob Eve
 
+TIMEOUT = 30
+
 ifeq ($(DEBUG),1)
   CFLAGS += -g -O0
-else
+else # a comment after a directive
   CFLAGS += -DNDEBUG
+endif
+
+ifndef CC
+  $(error The '$(CC)' compiler is not set; don't build without one)
 endif
 
 -include local.mk
@@ -28,7 +34,10 @@ build/%.o: %.c hello.h
 	$(CC) $(CFLAGS) -c -o $@ $<
 
 run: hello
+	@# the recipe's own comment
 	@for name in $(NAMES); do ./hello "$$name"; done  # a shell loop
+	if [ -d "$(PREFIX)" ]; then echo "greeted in \
+	  $(PREFIX)"; fi
 
 install: hello
 	install -m 0755 hello ${PREFIX}/bin/hello

@@ -18,19 +18,14 @@ bool noColorRequested() {
 }
 
 std::array<PaletteEntry, kPaletteSize> buildPalette() {
-  return {{
-      {"BLACK", makeStyle({30})},
-      {"RED", makeStyle({31})},
-      {"GREEN", makeStyle({32})},
-      {"YELLOW", makeStyle({33})},
-      {"BLUE", makeStyle({34})},
-      {"MAGENTA", makeStyle({38, 2, 254, 141, 255})},
-      {"CYAN", makeStyle({36})},
-      {"WHITE", makeStyle({37})},
-      {"GRAY", makeStyle({37, 2})},
-      {"ORANGE", makeStyle({38, 2, 255, 153, 28})},
-      {"NONE", makeStyle({})},
-  }};
+  std::array<PaletteEntry, kPaletteSize> palette;
+  for (std::size_t i = 0; i < kPaletteSize; ++i) {
+    const ColorDefinition& c = kPalette[i];
+    palette[i] = {c.name,
+                  makeStyle(std::vector<int>(
+                      c.codes.begin(), c.codes.begin() + static_cast<std::ptrdiff_t>(c.count)))};
+  }
+  return palette;
 }
 
 // Both are made before main, in this order, and never change afterwards: the switch

@@ -14,7 +14,6 @@
 namespace tinct {
 
 class Output;
-class Subject;
 
 /// One character of the input and the colour it is printed in. A character is a valid
 /// UTF-8 sequence, or one byte that is part of none.
@@ -50,12 +49,18 @@ inline InputFile loadInputFile(const std::string& fileName) {
 /// Prints every unit in order: the same bytes as `print` on each, written in bulk.
 void printUnits(Output& out, const Units& units, bool colorOn);
 
+/// The room one unit's output is given: its opening, its character, the reset, and the
+/// slack of copying whole frames. A buffer of n units' room holds n - 1 units at once.
+inline constexpr std::size_t kUnitRoom = 32;
+
 /// Prints the characters of `data` that start in [begin, end), `begin` being where one
-/// starts, each in the colour of its first byte, `colors[i - begin]`. `subject` is the view
-/// of `data` the patterns were matched against: it knows which bytes start no valid
-/// sequence. Returns where the last character printed ends, which may be past `end`.
-std::size_t printWindow(Output& out, std::string_view data, const Subject& subject,
-                        std::size_t begin, std::size_t end, const color* colors, bool colorOn);
+/// starts, each in the colour of its first byte, `colors[i - begin]`. Each character is
+/// told from the bytes as they are read here, within `data`, whatever they held when the
+/// patterns read them: a file changed meanwhile changes colours, never the framing or the
+/// validity of what is written. Returns where the last character printed ends, which may
+/// be a few bytes past `end` but never past `data`.
+std::size_t printWindow(Output& out, std::string_view data, std::size_t begin, std::size_t end,
+                        const color* colors, bool colorOn);
 
 /// Writes the characters of `bytes` bare, as every unit prints with colour off: valid
 /// UTF-8 as it stands, every other byte as the character with its code point.

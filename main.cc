@@ -15,6 +15,9 @@
 
 namespace tinct {
 
+static_assert((kPaintWindow + 1) * kUnitRoom <= kOutputBufferSize,
+              "a window's output must fit in the output buffer");
+
 bool fileExists(const std::string& filename) {
   int err = statError(filename);
   if (err == 0) return true;
@@ -102,10 +105,14 @@ void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, b
     for (std::size_t j = 0; j < idle.size(); ++j) pending[idle[j]].done = !found[j];
   }
   const std::size_t n = data.size();
-  window = std::max<std::size_t>(window, 1);
+  // A window's output must fit in the buffer, which is empty when the window begins: then
+  // nothing of it is written before `beforeWrite` has had its say.
+  window =
+      std::clamp<std::size_t>(window, 1, std::max<std::size_t>(out.capacity() / kUnitRoom, 2) - 1);
   // The colours of one window's bytes; only a character's first byte is ever printed from.
   const color none = newColorMust("NONE");
   std::vector<color> colors(window, none);
+  out.flush();
   for (std::size_t from = 0; from < n;) {
     const std::size_t to = std::min(n, from + window);
     std::fill(colors.begin(), colors.end(), none);
@@ -125,7 +132,7 @@ void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, b
       }
     }
     // The last character may reach a few bytes past the window; the next starts after it.
-    const std::size_t next = printWindow(out, data, subject, from, to, colors.data(), colorOn);
+    const std::size_t next = printWindow(out, data, from, to, colors.data(), colorOn);
     if (beforeWrite) beforeWrite(next);
     out.flush();  // the reader works on this window while the next is matched
     from = next;
@@ -162,7 +169,7 @@ int run(int argc, char** argv) {
   if (isSameNonEmptyFile(fileName, standardOutput().fd()))
     panic(quotedName(fileName) + ": input file is output file");
   auto [configExists, configFilename] = getConfig(extensionOf(fileName));
-  if (configExists && colorSwitch()) resetColorOnSignals();
+  if (configExists && colorSwitch()) resetColorOnSignals(kReset);
   if (!configExists)
     printFile(fileName);
   else

@@ -107,14 +107,23 @@ Subject::Subject(std::string_view data) : text_(data) {
   const std::size_t n = data.size();
   std::size_t i = utf8::firstInvalid(p, n);
   if (i == n) return;
+  // Counted first, so that the copy takes what it holds and is never moved: reserving for
+  // the worst case would ask for three times the input, more than a machine may give.
+  std::size_t stands = 0;
+  for (std::size_t j = i; j < n; j += utf8::firstInvalid(p + j, n - j)) {
+    ++stands;
+    ++j;
+  }
   map_.begin(n);
-  // Room for the worst case, every byte from here on a stand-in: pages never written are
-  // never backed, and the copy is made in one pass without ever being moved.
-  copy_.reset(new char[i + 3 * (n - i)]);
+  copy_.reset(new char[n + 2 * stands]);
   char* out = copy_.get();
   std::memcpy(out, p, i);
   out += i;
-  while (i < n) {
+  // A mapped input may change under the two passes; should this one find more bytes to
+  // stand in for than the count, the text ends where the copy has no room left: the
+  // patterns see less of a file that changed, and the printer reads the bytes itself.
+  while (i < n && stands > 0) {
+    --stands;
     map_.add(i);
     out = std::copy_n(kReplacement, 3, out);
     ++i;

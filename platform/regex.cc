@@ -126,7 +126,8 @@ bool Matcher::next(std::size_t& start, std::size_t& end) {
     if (s >= n)
       done_ = true;
     else
-      pos_ = s + (inside ? 1 : utf8::leadWidth(static_cast<unsigned char>(text[s])));
+      // Within the text even where a mapped input changed since it was checked.
+      pos_ = std::min(n, s + (inside ? 1 : utf8::leadWidth(static_cast<unsigned char>(text[s]))));
     if (inside) continue;
     // Compared in input offsets: a byte-wise match may end within a stand-in for a byte.
     std::size_t at = subject_.toInput(s);

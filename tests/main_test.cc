@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 #include <string>
 #include <utility>
@@ -117,18 +119,27 @@ TEST(PaintAndPrintTest, WindowsChangeNoByteOfTheOutput) {
                                              "\xE4\xB8\xAD",
                                              "\xF0\x9F\x98\x80",
                                              "\xE4\xB8"};
+  // Rules whose first match, if any, lies beyond the first look at the text: in the longer
+  // rounds they are asked in one pass whether they match at all.
+  const std::vector<std::pair<std::string, std::string>> late = {{"Q+", "ORANGE"}, {"W", "WHITE"}};
   for (int round = 0; round < 40; ++round) {
     std::string input;
-    std::size_t size = rng() % 3000;
+    const bool longer = round % 8 == 7;
+    std::size_t size = rng() % 3000 + (longer ? kMatchProbe + 1000 : 0);
     while (input.size() < size) input += alphabet[rng() % alphabet.size()];
+    if (longer) input.insert(kMatchProbe + rng() % 1000, "QQ");
     auto stackOf = [&] {
-      auto stack = NewStack<regColor>(rules.size());
+      auto stack = NewStack<regColor>(rules.size() + late.size());
+      auto push = [&](const std::pair<std::string, std::string>& r) {
+        regColor rule;
+        EXPECT_EQ(compilePattern(r.first, rule.re), "");
+        rule.clr = newColorMust(r.second);
+        stack.Push(std::move(rule));
+      };
+      for (const auto& r : late) push(r);
       for (std::size_t r = 0; r < rules.size(); ++r) {
         if ((round >> (r % 5)) & 1 && r > 0) continue;  // a different subset each round
-        regColor rule;
-        EXPECT_EQ(compilePattern(rules[r].first, rule.re), "");
-        rule.clr = newColorMust(rules[r].second);
-        stack.Push(std::move(rule));
+        push(rules[r]);
       }
       return stack;
     };
@@ -148,7 +159,7 @@ TEST(PaintAndPrintTest, WindowsChangeNoByteOfTheOutput) {
                 reached = end;
               });
             },
-            1024);
+            (window + 1) * kUnitRoom);
         EXPECT_TRUE(got == expected) << "round " << round << " window " << window;
         EXPECT_EQ(reached, input.size());
       }
@@ -228,6 +239,38 @@ TEST(PaintAndPrintTest, RulesWithNoMatchNearTheStartStillPaintWhatLiesFarther) {
   EXPECT_TRUE(got == expected);
   EXPECT_NE(got.find("\x1b[31mZ\x1b[0m"), std::string::npos);
   EXPECT_NE(got.find("\x1b[38;2;254;141;255md\x1b[0m"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tinct
+
+namespace tinct {
+namespace {
+
+// Nothing of a window may reach the descriptor before the check made for it, however large
+// the window asked for: a file that shrank must not have bytes of its lost part printed.
+TEST(PaintAndPrintTest, NoWindowIsWrittenBeforeItsCheck) {
+  const std::string input(64 << 10, '\0');
+  auto stack = NewStack<regColor>(1);
+  regColor rule;
+  ASSERT_EQ(compilePattern("x", rule.re), "");
+  rule.clr = newColorMust("RED");
+  stack.Push(std::move(rule));
+  const std::size_t frame = std::string("\x1b[m\x00\x1b[0m", 8).size();
+  std::size_t checked = 0, checks = 0;
+  test::capture(
+      [&](Output& out) {
+        paintAndPrint(stack, input, out, true, 16 << 10, [&](std::size_t end) {
+          struct stat st;
+          ASSERT_EQ(::fstat(out.fd(), &st), 0);
+          EXPECT_EQ(static_cast<std::size_t>(st.st_size), checked * frame) << "at " << end;
+          checked = end;
+          ++checks;
+        });
+      },
+      4096);
+  EXPECT_EQ(checked, input.size());
+  EXPECT_GT(checks, 4u);
 }
 
 }  // namespace

@@ -59,4 +59,8 @@ inline constexpr std::size_t kMatchSetRules = 64;
 /// The engine's memory for that one pass; a set that needs more is not asked.
 inline constexpr std::size_t kMatchSetMemory = 32 * 1024 * 1024;
 
+/// The most of a pattern a report quotes; a longer one is shown by its beginning and its
+/// length.
+inline constexpr std::size_t kQuotedPatternBytes = 256;
+
 }  // namespace tinct

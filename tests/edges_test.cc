@@ -369,6 +369,14 @@ TEST(EdgesTest, NamesInReportsAreQuotedWhereAShellWouldNeedIt) {
       {"$(x)", "'$(x)'"},
   };
   for (const auto& c : cases) EXPECT_EQ(quotedName(c.name), c.shown) << c.name;
+  // And as a report shows one, control characters and all, on its first line.
+  TempDir dir;
+  const std::string name = "a\nb\x1b[31m.txt";
+  const std::string target = dir.write(name, "x");
+  FileRun r = runIntoFile(dir.path(), name, target, O_WRONLY | O_APPEND);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "panic: 'a'$'\\n''b'$'\\033''[31m.txt': input file is output file");
 }
 
 }  // namespace

@@ -403,7 +403,7 @@ TEST_F(ChangingInputTest, ShrinkingIsReportedAndATruncatedFileRegrownIsWrittenWh
       if (c.regrown != nullptr) writeAt(path, 0, *c.regrown);
     });
     EXPECT_EQ(r.signal, 0);
-    const std::string got = unframe(r.out);  // fails on anything but whole frames
+    const std::string got = unframe(r.out);              // fails on anything but whole frames
     EXPECT_GE(got.size(), std::size_t{100} << 10 >> 3);  // frames of NONE, eight bytes each
     if (c.regrown == nullptr) {
       EXPECT_EQ(r.status, 2);
@@ -416,8 +416,8 @@ TEST_F(ChangingInputTest, ShrinkingIsReportedAndATruncatedFileRegrownIsWrittenWh
       EXPECT_EQ(r.err, "");
       std::size_t k = 0;
       while (k < got.size() && k < original.size() && got[k] == original[k]) ++k;
-      EXPECT_TRUE(got == original.substr(0, k) +
-                             reencoded(c.regrown->substr(k, original.size() - k)));
+      EXPECT_TRUE(got ==
+                  original.substr(0, k) + reencoded(c.regrown->substr(k, original.size() - k)));
     }
   }
 }

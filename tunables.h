@@ -1,4 +1,6 @@
-// Every size a maintainer might want to change, in one place.
+// The sizes that trade speed or memory, in one place. Limits owed to a library or a format
+// (YAML nesting and aliases, the engine's least memory, the trace depth, the offset map's
+// blocks) stay beside the code they bound.
 #pragma once
 
 #include <cstddef>

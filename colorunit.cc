@@ -101,17 +101,20 @@ namespace {
 // the input may be a mapped file that another program changes while it is printed, so
 // neither an earlier check of the text nor a second look at the same bytes can be trusted.
 // Returns how many input bytes it takes, 0 when the byte there starts no valid sequence.
-std::size_t characterAt(const unsigned char* data, std::size_t n, std::size_t i,
-                        unsigned char (&seq)[4]) {
-  const std::size_t avail = std::min<std::size_t>(4, n - i);
-  std::memcpy(seq, data + i, avail);
-  return utf8::sequenceLength(seq, avail);
+inline std::size_t characterAt(const unsigned char* data, std::size_t n, std::size_t i,
+                               unsigned char (&seq)[4]) {
+  if (n - i >= 4) [[likely]] {
+    std::memcpy(seq, data + i, 4);  // one load, where a copy of variable length is a call
+    return utf8::sequenceLength(seq, 4);
+  }
+  for (std::size_t k = 0; k < n - i; ++k) seq[k] = data[i + k];
+  return utf8::sequenceLength(seq, n - i);
 }
 
 // The unit that starts at byte i of `text`; `width` is how many input bytes it takes.
 colorunit unitAt(std::string_view text, std::size_t i, color clr, std::string& held,
                  std::size_t& width) {
-  unsigned char seq[4];
+  unsigned char seq[4] = {};
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   width = characterAt(data, text.size(), i, seq);
   if (width == 0) {
@@ -166,7 +169,7 @@ std::size_t printWindow(Output& out, std::string_view text, std::size_t begin, s
         ++i;
         continue;
       }
-      unsigned char seq[4];
+      unsigned char seq[4] = {};
       const std::size_t width = characterAt(data, n, i, seq);
       if (width == 0) {
         const auto& frame = table.frames[index][seq[0]];

@@ -6,7 +6,6 @@
 
 #include "colorunit.h"
 #include "platform/abort.h"
-#include "platform/output.h"
 #include "platform/terminal.h"
 
 namespace tinct {
@@ -63,13 +62,6 @@ Style makeStyle(std::vector<int> codes) {
   return style;
 }
 
-void Style::write(Output& out, std::string_view text, bool colorOn) const {
-  if (neverColor || !colorOn) return out.write(text);
-  out.write(open);
-  out.write(text);
-  out.write(kReset);
-}
-
 std::string_view color::name() const {
   return index < kPaletteSize ? thePalette[index].name : std::string_view();
 }
@@ -79,8 +71,8 @@ const Style* color::colorObj() const {
 }
 
 std::pair<color, std::string> newColor(std::string_view colorString) {
-  for (std::size_t i = 0; i < kPaletteSize; ++i)
-    if (thePalette[i].name == colorString) return {color{static_cast<std::uint8_t>(i)}, {}};
+  for (std::uint8_t i = 0; i < kPaletteSize; ++i)
+    if (color{i}.name() == colorString) return {color{i}, {}};
   std::string err = "Invalid color: ";
   err.append(colorString);
   return {color{}, err};
@@ -94,11 +86,13 @@ color newColorMust(std::string_view colorString) {
 
 void applyColor(Units& units, std::size_t start, std::size_t end, color clr) {
   if (start >= end) return;
-  if (end > units.size())
+  if (end > units.inputSize)
     panic("paint range [" + std::to_string(start) + ", " + std::to_string(end) +
-          ") lies beyond the " + std::to_string(units.size()) + " units of the input");
-  std::fill(units.colors.begin() + static_cast<std::ptrdiff_t>(start),
-            units.colors.begin() + static_cast<std::ptrdiff_t>(end), clr);
+          ") lies beyond the " + std::to_string(units.inputSize) + " bytes of the input");
+  const std::size_t from = std::max(start, units.begin), to = std::min(end, units.end());
+  if (from >= to) return;
+  std::fill(units.colors.begin() + static_cast<std::ptrdiff_t>(from - units.begin),
+            units.colors.begin() + static_cast<std::ptrdiff_t>(to - units.begin), clr);
 }
 
 }  // namespace tinct

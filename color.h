@@ -12,20 +12,17 @@
 
 namespace tinct {
 
-class Output;
 struct Units;
 
 /// The bytes that reset every attribute after a coloured piece.
 inline constexpr std::string_view kReset = "\x1b[0m";
 
-/// An ordered list of SGR attribute codes, and how text framed by them is written.
+/// An ordered list of SGR attribute codes: a character in the style is written framed by
+/// `open` and `kReset`, or bare when colour is off or the style never colours.
 struct Style {
   std::vector<int> codes;
   bool neverColor = false;  ///< fixed when made: set while NO_COLOR is non-empty
   std::string open;         ///< ESC "[" codes joined by ";" "m"
-
-  /// Writes `text` framed by the style's opening and the reset, or bare when colour is off.
-  void write(Output& out, std::string_view text, bool colorOn) const;
 };
 
 /// Builds a style from its codes, deciding the never-colour flag from the environment now.
@@ -110,8 +107,8 @@ std::pair<color, std::string> newColor(std::string_view colorString);
 /// `newColor`, aborting the run on its error.
 color newColorMust(std::string_view colorString);
 
-/// Sets `clr` on the units in [start, end); nothing when start is not below end. An offset
-/// beyond the units aborts the run.
+/// Sets `clr` on the units of input bytes [start, end) that lie in the window of `units`;
+/// nothing when start is not below end. An offset beyond the input aborts the run.
 void applyColor(Units& units, std::size_t start, std::size_t end, color clr);
 
 }  // namespace tinct

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/abort.h"
 #include "platform/output.h"
 #include "utf8.h"
 
@@ -50,7 +51,7 @@ struct FrameTable {
 
   explicit FrameTable(bool colorOn) {
     for (std::size_t c = 0; c < kPaletteSize; ++c) {
-      const Style& style = possibleColors()[c].style;
+      const Style& style = *color{static_cast<std::uint8_t>(c)}.colorObj();
       const bool framed = colorOn && !style.neverColor;
       const std::string open = framed ? style.open : "";
       const std::string close = framed ? std::string(kReset) : "";
@@ -91,8 +92,10 @@ std::string_view characterOf(std::uint8_t b) {
   return std::string_view(characters.bytes[b].data(), characters.length[b]);
 }
 
-void colorunit::print(Output& out, bool colorOn) const {
-  clr.colorObj()->write(out, ch, colorOn);
+void loadWindow(Units& units, std::size_t begin, std::size_t end, std::size_t inputSize) {
+  units.begin = begin;
+  units.inputSize = inputSize;
+  units.colors.assign(end - begin, newColorMust("NONE"));
 }
 
 namespace {
@@ -111,47 +114,16 @@ inline std::size_t characterAt(const unsigned char* data, std::size_t n, std::si
   return utf8::sequenceLength(seq, n - i);
 }
 
-// The unit that starts at byte i of `text`; `width` is how many input bytes it takes.
-colorunit unitAt(std::string_view text, std::size_t i, color clr, std::string& held,
-                 std::size_t& width) {
-  unsigned char seq[4] = {};
-  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
-  width = characterAt(data, text.size(), i, seq);
-  if (width == 0) {
-    width = 1;
-    return {characterOf(seq[0]), clr};
-  }
-  held.assign(reinterpret_cast<const char*>(seq), width);
-  return {held, clr};
-}
-
 }  // namespace
 
-void forEachUnit(const Units& units, const std::function<void(const colorunit&)>& unit) {
-  std::string held;
-  for (std::size_t i = 0, width = 0; i < units.size(); i += width)
-    unit(unitAt(units.data, i, units.colors[i], held, width));
-}
-
-void printUnits(Output& out, const Units& units, bool colorOn) {
-  printWindow(out, units.data, 0, units.size(), units.colors.data(), colorOn);
-}
-
-std::size_t printWindow(Output& out, std::string_view text, std::size_t begin, std::size_t end,
-                        const color* colors, bool colorOn) {
+std::size_t printUnits(Output& out, std::string_view text, const Units& units, bool colorOn) {
   const FrameTable& table = framesFor(colorOn);
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  end = std::min(end, n);
+  const std::size_t begin = units.begin, end = std::min(units.end(), n);
+  const color* colors = units.colors.data();
   constexpr std::size_t kWidth = FrameTable::kWidth;
-  if (out.capacity() < 2 * kWidth) {
-    // Too small a buffer for whole frames: unit by unit, the same bytes.
-    std::string held;
-    std::size_t i = begin;
-    for (std::size_t width = 0; i < end; i += width)
-      unitAt(text, i, colors[i - begin], held, width).print(out, colorOn);
-    return i;
-  }
+  if (out.capacity() < 2 * kWidth) panic("the output buffer cannot hold two whole frames");
   std::size_t i = begin;
   while (i < end) {
     // Whole frames are copied, so each unit needs room for a full one; the buffer is
@@ -191,18 +163,6 @@ std::size_t printWindow(Output& out, std::string_view text, std::size_t begin, s
     out.commit(p);
   }
   return i;
-}
-
-void printCharacters(Output& out, std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n;) {
-    const std::size_t j = i + utf8::firstInvalid(p + i, n - i);
-    out.write(bytes.substr(i, j - i));
-    if (j == n) break;
-    out.write(characterOf(p[j]));
-    i = j + 1;
-  }
 }
 
 void CharacterStream::write(std::string_view piece) {

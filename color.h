@@ -1,4 +1,4 @@
-// The palette of eleven colours, the colour switch, and writing text in a colour.
+// The palette of eleven colours, the colour switch, and a colour painted onto units.
 #pragma once
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 
 #include "colorunit.h"
 #include "platform/abort.h"
-#include "platform/output.h"
 #include "platform/terminal.h"
 
 namespace tinct {
@@ -18,19 +17,14 @@ bool noColorRequested() {
 }
 
 std::array<PaletteEntry, kPaletteSize> buildPalette() {
-  return {{
-      {"BLACK", makeStyle({30})},
-      {"RED", makeStyle({31})},
-      {"GREEN", makeStyle({32})},
-      {"YELLOW", makeStyle({33})},
-      {"BLUE", makeStyle({34})},
-      {"MAGENTA", makeStyle({38, 2, 254, 141, 255})},
-      {"CYAN", makeStyle({36})},
-      {"WHITE", makeStyle({37})},
-      {"GRAY", makeStyle({37, 2})},
-      {"ORANGE", makeStyle({38, 2, 255, 153, 28})},
-      {"NONE", makeStyle({})},
-  }};
+  std::array<PaletteEntry, kPaletteSize> palette;
+  for (std::size_t i = 0; i < kPaletteSize; ++i) {
+    const ColorDefinition& c = kPalette[i];
+    palette[i] = {c.name,
+                  makeStyle(std::vector<int>(
+                      c.codes.begin(), c.codes.begin() + static_cast<std::ptrdiff_t>(c.count)))};
+  }
+  return palette;
 }
 
 // Both are made before main, in this order, and never change afterwards: the switch
@@ -68,13 +62,6 @@ Style makeStyle(std::vector<int> codes) {
   return style;
 }
 
-void Style::write(Output& out, std::string_view text, bool colorOn) const {
-  if (neverColor || !colorOn) return out.write(text);
-  out.write(open);
-  out.write(text);
-  out.write(kReset);
-}
-
 std::string_view color::name() const {
   return index < kPaletteSize ? thePalette[index].name : std::string_view();
 }
@@ -84,8 +71,8 @@ const Style* color::colorObj() const {
 }
 
 std::pair<color, std::string> newColor(std::string_view colorString) {
-  for (std::size_t i = 0; i < kPaletteSize; ++i)
-    if (thePalette[i].name == colorString) return {color{static_cast<std::uint8_t>(i)}, {}};
+  for (std::uint8_t i = 0; i < kPaletteSize; ++i)
+    if (color{i}.name() == colorString) return {color{i}, {}};
   std::string err = "Invalid color: ";
   err.append(colorString);
   return {color{}, err};
@@ -99,11 +86,13 @@ color newColorMust(std::string_view colorString) {
 
 void applyColor(Units& units, std::size_t start, std::size_t end, color clr) {
   if (start >= end) return;
-  if (end > units.size())
+  if (end > units.inputSize)
     panic("paint range [" + std::to_string(start) + ", " + std::to_string(end) +
-          ") lies beyond the " + std::to_string(units.size()) + " units of the input");
-  std::fill(units.colors.begin() + static_cast<std::ptrdiff_t>(start),
-            units.colors.begin() + static_cast<std::ptrdiff_t>(end), clr);
+          ") lies beyond the " + std::to_string(units.inputSize) + " bytes of the input");
+  const std::size_t from = std::max(start, units.begin), to = std::min(end, units.end());
+  if (from >= to) return;
+  std::fill(units.colors.begin() + static_cast<std::ptrdiff_t>(from - units.begin),
+            units.colors.begin() + static_cast<std::ptrdiff_t>(to - units.begin), clr);
 }
 
 }  // namespace tinct

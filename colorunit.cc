@@ -1,10 +1,12 @@
 #include "colorunit.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
+#include "platform/abort.h"
 #include "platform/output.h"
-#include "subject.h"
 #include "utf8.h"
 
 namespace tinct {
@@ -31,11 +33,14 @@ struct CharacterTable {
 
 const CharacterTable characters;
 
+// Bytes of a closing's frame copied after a character of several bytes.
+constexpr std::size_t kResetRoom = 8;
+
 // Every one-byte unit's whole output, opening, character and reset, for each colour and
 // byte, so that printing one is a fixed-size copy and an advance; and each colour's opening
 // and closing for the characters of several bytes.
 struct FrameTable {
-  static constexpr std::size_t kWidth = 32;
+  static constexpr std::size_t kWidth = kUnitRoom;
   struct Frame {
     char bytes[kWidth - 1];
     std::uint8_t length;
@@ -46,7 +51,7 @@ struct FrameTable {
 
   explicit FrameTable(bool colorOn) {
     for (std::size_t c = 0; c < kPaletteSize; ++c) {
-      const Style& style = possibleColors()[c].style;
+      const Style& style = *color{static_cast<std::uint8_t>(c)}.colorObj();
       const bool framed = colorOn && !style.neverColor;
       const std::string open = framed ? style.open : "";
       const std::string close = framed ? std::string(kReset) : "";
@@ -68,15 +73,18 @@ struct FrameTable {
   }
 };
 static_assert(sizeof(FrameTable::Frame) == FrameTable::kWidth);
+// A character of several bytes is written as its opening's frame, the character's four
+// bytes and kResetRoom bytes of the closing's frame, each copied whole and then advanced
+// past: all of it must lie within the one frame's room reserved for the unit, and the
+// longest one-byte unit must fit its frame.
+static_assert(kReset.size() <= kResetRoom);
+static_assert(kLongestOpening + 4 + kResetRoom <= FrameTable::kWidth);
+static_assert(kLongestOpening + 2 + kReset.size() <= sizeof(FrameTable::Frame::bytes));
 
 const FrameTable& framesFor(bool colorOn) {
   static const FrameTable on(true), off(false);
   return colorOn ? on : off;
 }
-
-// The longest opening and closing leave room for a character of four bytes in one frame.
-constexpr std::size_t kLongestOpening = 18;  // ESC [38;2;255;255;255m
-static_assert(kLongestOpening + 4 + 4 <= FrameTable::kWidth);
 
 }  // namespace
 
@@ -84,55 +92,38 @@ std::string_view characterOf(std::uint8_t b) {
   return std::string_view(characters.bytes[b].data(), characters.length[b]);
 }
 
-void colorunit::print(Output& out, bool colorOn) const {
-  clr.colorObj()->write(out, ch, colorOn);
+void loadWindow(Units& units, std::size_t begin, std::size_t end, std::size_t inputSize) {
+  units.begin = begin;
+  units.inputSize = inputSize;
+  units.colors.assign(end - begin, newColorMust("NONE"));
 }
 
 namespace {
 
-// The unit that starts at byte i of `text`, a character boundary: a valid sequence as it
-// stands, or the byte at `invalid` (the next byte of no sequence, which then moves on).
-// `width` is how many input bytes it takes.
-colorunit unitAt(std::string_view text, const Subject& subject, std::size_t i, color clr,
-                 std::size_t& invalid, std::size_t& width) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  width = 1;
-  if (i == invalid) {
-    invalid = subject.nextInvalid(i + 1);
-  } else if (b >= 0x80) {
-    width = utf8::leadWidth(b);
-    return {text.substr(i, width), clr};
+// The character at byte i of `data`, read once into `seq` and told by those bytes alone:
+// the input may be a mapped file that another program changes while it is printed, so
+// neither an earlier check of the text nor a second look at the same bytes can be trusted.
+// Returns how many input bytes it takes, 0 when the byte there starts no valid sequence.
+inline std::size_t characterAt(const unsigned char* data, std::size_t n, std::size_t i,
+                               unsigned char (&seq)[4]) {
+  if (n - i >= 4) [[likely]] {
+    std::memcpy(seq, data + i, 4);  // one load, where a copy of variable length is a call
+    return utf8::sequenceLength(seq, 4);
   }
-  return {characterOf(b), clr};
+  for (std::size_t k = 0; k < n - i; ++k) seq[k] = data[i + k];
+  return utf8::sequenceLength(seq, n - i);
 }
 
 }  // namespace
 
-void forEachUnit(const Units& units, const std::function<void(const colorunit&)>& unit) {
-  const Subject subject(units.data);
-  std::size_t invalid = subject.nextInvalid(0);
-  for (std::size_t i = 0, width = 0; i < units.size(); i += width)
-    unit(unitAt(units.data, subject, i, units.colors[i], invalid, width));
-}
-
-void printUnits(Output& out, const Units& units, bool colorOn) {
-  const Subject subject(units.data);
-  printWindow(out, units.data, subject, 0, units.size(), units.colors.data(), colorOn);
-}
-
-std::size_t printWindow(Output& out, std::string_view text, const Subject& subject,
-                        std::size_t begin, std::size_t end, const color* colors, bool colorOn) {
+std::size_t printUnits(Output& out, std::string_view text, const Units& units, bool colorOn) {
   const FrameTable& table = framesFor(colorOn);
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const std::size_t begin = units.begin, end = std::min(units.end(), n);
+  const color* colors = units.colors.data();
   constexpr std::size_t kWidth = FrameTable::kWidth;
-  std::size_t invalid = subject.nextInvalid(begin);
-  if (out.capacity() < 2 * kWidth) {
-    // Too small a buffer for whole frames: unit by unit, the same bytes.
-    std::size_t i = begin;
-    for (std::size_t width = 0; i < end; i += width)
-      unitAt(text, subject, i, colors[i - begin], invalid, width).print(out, colorOn);
-    return i;
-  }
+  if (out.capacity() < 2 * kWidth) panic("the output buffer cannot hold two whole frames");
   std::size_t i = begin;
   while (i < end) {
     // Whole frames are copied, so each unit needs room for a full one; the buffer is
@@ -140,48 +131,38 @@ std::size_t printWindow(Output& out, std::string_view text, const Subject& subje
     char* p = out.room(2 * kWidth);
     // Every unit is at least a byte long, so this many units fit.
     const std::size_t stop = std::min(end, i + out.space() / kWidth - 1);
-    const color* tint = colors - begin;
     while (i < stop) {
+      const std::uint8_t index = colors[i - begin].index;
       const unsigned char b = data[i];
-      const auto& frames = table.frames[tint[i].index];
       if (b < 0x80) [[likely]] {
-        std::memcpy(p, &frames[b], kWidth);
-        p += frames[b].length;
+        const auto& frame = table.frames[index][b];
+        std::memcpy(p, &frame, kWidth);
+        p += frame.length;
         ++i;
         continue;
       }
-      if (i == invalid) {
-        std::memcpy(p, &frames[b], kWidth);
-        p += frames[b].length;
-        invalid = subject.nextInvalid(++i);
+      unsigned char seq[4] = {};
+      const std::size_t width = characterAt(data, n, i, seq);
+      if (width == 0) {
+        const auto& frame = table.frames[index][seq[0]];
+        std::memcpy(p, &frame, kWidth);
+        p += frame.length;
+        ++i;
         continue;
       }
-      const std::size_t width = utf8::leadWidth(b);
-      const auto& open = table.opening[tint[i].index];
-      const auto& close = table.closing[tint[i].index];
+      const auto& open = table.opening[index];
+      const auto& close = table.closing[index];
       std::memcpy(p, &open, kWidth);
       p += open.length;
-      std::memcpy(p, data + i, width);
+      std::memcpy(p, seq, sizeof seq);
       p += width;
-      std::memcpy(p, &close, 8);
+      std::memcpy(p, &close, kResetRoom);
       p += close.length;
       i += width;
     }
     out.commit(p);
   }
   return i;
-}
-
-void printCharacters(Output& out, std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n;) {
-    const std::size_t j = i + utf8::firstInvalid(p + i, n - i);
-    out.write(bytes.substr(i, j - i));
-    if (j == n) break;
-    out.write(characterOf(p[j]));
-    i = j + 1;
-  }
 }
 
 void CharacterStream::write(std::string_view piece) {

@@ -1,9 +1,8 @@
-// The input as character units, and how the units are printed.
+// The input as character units, window by window, and how the units are printed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,32 +13,22 @@
 namespace tinct {
 
 class Output;
-class Subject;
 
-/// One character of the input and the colour it is printed in. A character is a valid
-/// UTF-8 sequence, or one byte that is part of none.
-struct colorunit {
-  /// The character as it is written: a valid sequence as it stands; a byte of no valid
-  /// sequence as the character with its code point, in UTF-8.
-  std::string_view ch;
-  color clr;
-
-  /// Writes `ch` through the style of `clr`.
-  void print(Output& out, bool colorOn) const;
-};
-
-/// A whole input with a colour for every byte; a character is printed in the colour of its
-/// first byte. The coloured branch holds colours for one window at a time instead (see
-/// `paintAndPrint`); this form serves where a whole text is painted at once.
+/// The character units of one window of the input: the colour of every byte in
+/// [begin, end()). A character is a valid UTF-8 sequence, or one byte that is part of none,
+/// and it is printed in the colour of its first byte. Painting a whole text at once is one
+/// window that covers it.
 struct Units {
-  std::string data;           ///< the bytes as read
-  std::vector<color> colors;  ///< colors[i] is the colour of data[i]
+  std::size_t begin = 0;      ///< input offset of the window's first byte
+  std::vector<color> colors;  ///< colors[i - begin] is the colour of input byte i
+  std::size_t inputSize = 0;  ///< bytes in the whole input: no colour may be set beyond it
 
-  std::size_t size() const { return data.size(); }
+  std::size_t end() const { return begin + colors.size(); }
 };
 
-/// The units of `units` in order, each character once.
-void forEachUnit(const Units& units, const std::function<void(const colorunit&)>& unit);
+/// Units for the window [begin, end) of an input of `inputSize` bytes, every one `NONE`;
+/// the units' storage is kept from one window to the next.
+void loadWindow(Units& units, std::size_t begin, std::size_t end, std::size_t inputSize);
 
 /// The input, mapped where it can be (see `InputFile`); aborts with an "open" or "read"
 /// failure.
@@ -47,22 +36,22 @@ inline InputFile loadInputFile(const std::string& fileName) {
   return InputFile(fileName);
 }
 
-/// Prints every unit in order: the same bytes as `print` on each, written in bulk.
-void printUnits(Output& out, const Units& units, bool colorOn);
+/// The room one unit's output is given: its opening, its character, the reset, and the
+/// slack of copying whole frames. A buffer of n units' room holds n - 1 units at once, and
+/// printing needs a buffer of at least two.
+inline constexpr std::size_t kUnitRoom = 32;
 
-/// Prints the characters of `data` that start in [begin, end), `begin` being where one
-/// starts, each in the colour of its first byte, `colors[i - begin]`. `subject` is the view
-/// of `data` the patterns were matched against: it knows which bytes start no valid
-/// sequence. Returns where the last character printed ends, which may be past `end`.
-std::size_t printWindow(Output& out, std::string_view data, const Subject& subject,
-                        std::size_t begin, std::size_t end, const color* colors, bool colorOn);
+/// Prints the characters of `data` that start in the window of `units`, the window
+/// beginning where one does, each in the colour of its first byte. Each character is told
+/// from the bytes as they are read here, within `data`, whatever they held when the
+/// patterns read them: a file changed meanwhile changes colours, never the framing or the
+/// validity of what is written. Returns where the last character printed ends, which may
+/// be a few bytes past the window but never past `data`.
+std::size_t printUnits(Output& out, std::string_view data, const Units& units, bool colorOn);
 
-/// Writes the characters of `bytes` bare, as every unit prints with colour off: valid
-/// UTF-8 as it stands, every other byte as the character with its code point.
-void printCharacters(Output& out, std::string_view bytes);
-
-/// `printCharacters` over a text that arrives in pieces: a sequence cut by the end of one
-/// piece is completed by the next.
+/// The characters of a text that arrives in pieces, written bare, as every unit prints
+/// with colour off: valid UTF-8 as it stands, every other byte as the character with its
+/// code point; a sequence cut by the end of one piece is completed by the next.
 class CharacterStream {
  public:
   explicit CharacterStream(Output& out) : out_(out) {}

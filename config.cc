@@ -30,10 +30,9 @@ namespace {
 std::pair<Stack<regColor>, std::string> loadConfig(const std::string& configFilename) {
   std::string text = readWholeFile(configFilename, kRuleFileReadLimit);
   std::vector<yaml::Entry> entries;
-  if (std::string err = yaml::decodeEntries(text, entries); !err.empty()) panic(err);
-  auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (std::string err = yaml::decodeEntries(text, entries); !err.empty()) panicLines(err);
   text = std::string();  // the entries hold what is needed; the text can go
-  auto stack = NewStack<regColor>(lines);
+  auto stack = NewStack<regColor>(entries.size());
   // Every rule's caches live to the end of the run, so all of them together are held to one
   // budget; a rule that needs more for its program alone is given more by compilePattern.
   const std::size_t share =

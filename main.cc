@@ -15,6 +15,9 @@
 
 namespace tinct {
 
+static_assert((kPaintWindow + 1) * kUnitRoom <= kOutputBufferSize,
+              "a window's output must fit in the output buffer");
+
 bool fileExists(const std::string& filename) {
   int err = statError(filename);
   if (err == 0) return true;
@@ -59,73 +62,71 @@ void printFile(const std::string& fileName) {
   copyFile(fileName, standardOutput());
 }
 
-void paintRules(Stack<regColor>& rules, Units& units) {
-  const Subject subject(units.data);
-  for (;;) {
-    auto [regclr, ok] = rules.Pop();
-    if (!ok) break;
+struct Painter::Pending {
+  regColor rule;
+  Matcher matches;
+  std::size_t start = 0, end = 0;
+  bool held = false;  // [start, end) is a match not yet wholly painted
+  bool done = false;
+};
+
+Painter::Painter(Stack<regColor>& rules, const Subject& subject) {
+  // One per rule, in the order the rules come off the stack.
+  pending_.reserve(rules.elements.size());
+  for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop()) {
     Matcher matches(regclr.re, subject);
-    for (std::size_t start, end; matches.next(start, end);)
-      applyColor(units, start, end, regclr.clr);
+    pending_.push_back({std::move(regclr), matches});
+  }
+  // A rule with no match near the start may have none at all, and its first search would
+  // read the whole file before the first window: ask all such rules at once instead.
+  std::vector<std::size_t> idle;
+  for (std::size_t k = 0; k < pending_.size(); ++k)
+    if (!pending_[k].matches.matchesWithin(kMatchProbe)) idle.push_back(k);
+  if (subject.text().size() <= kMatchProbe) {
+    for (std::size_t k : idle) pending_[k].done = true;  // the look saw the whole text
+  } else if (idle.size() >= 2 && idle.size() <= kMatchSetRules) {
+    std::vector<const Pattern*> patterns;
+    patterns.reserve(idle.size());
+    for (std::size_t k : idle) patterns.push_back(&pending_[k].rule.re);
+    const std::vector<bool> found = haveMatches(patterns, subject);
+    for (std::size_t j = 0; j < idle.size(); ++j) pending_[idle[j]].done = !found[j];
+  }
+}
+
+Painter::~Painter() = default;
+
+void Painter::paint(Units& units) {
+  const std::size_t to = units.end();
+  for (Pending& p : pending_) {
+    for (;;) {
+      if (!p.held && !p.done) {
+        p.held = p.matches.next(p.start, p.end);
+        p.done = !p.held;
+      }
+      if (!p.held || p.start >= to) break;
+      applyColor(units, p.start, p.end, p.rule.clr);
+      if (p.end > to) break;
+      p.held = false;
+    }
   }
 }
 
 void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
                    std::size_t window, const std::function<void(std::size_t)>& beforeWrite) {
   const Subject subject(data);
-  // One per rule, in the order the rules come off the stack.
-  struct Pending {
-    regColor rule;
-    Matcher matches;
-    std::size_t start = 0, end = 0;
-    bool held = false;  // [start, end) is a match not yet wholly painted
-    bool done = false;
-  };
-  std::vector<Pending> pending;
-  pending.reserve(rules.elements.size());
-  for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop()) {
-    Matcher matches(regclr.re, subject);
-    pending.push_back({std::move(regclr), matches});
-  }
-  // A rule with no match near the start may have none at all, and its first search would
-  // read the whole file before the first window: ask all such rules at once instead.
-  std::vector<std::size_t> idle;
-  for (std::size_t k = 0; k < pending.size(); ++k)
-    if (!pending[k].matches.matchesWithin(kMatchProbe)) idle.push_back(k);
-  if (subject.text().size() <= kMatchProbe) {
-    for (std::size_t k : idle) pending[k].done = true;  // the look saw the whole text
-  } else if (idle.size() >= 2 && idle.size() <= kMatchSetRules) {
-    std::vector<const Pattern*> patterns;
-    patterns.reserve(idle.size());
-    for (std::size_t k : idle) patterns.push_back(&pending[k].rule.re);
-    const std::vector<bool> found = haveMatches(patterns, subject);
-    for (std::size_t j = 0; j < idle.size(); ++j) pending[idle[j]].done = !found[j];
-  }
+  Painter painter(rules, subject);
   const std::size_t n = data.size();
-  window = std::max<std::size_t>(window, 1);
-  // The colours of one window's bytes; only a character's first byte is ever printed from.
-  const color none = newColorMust("NONE");
-  std::vector<color> colors(window, none);
+  // A window's output must fit in the buffer, which is empty when the window begins: then
+  // nothing of it is written before `beforeWrite` has had its say.
+  window =
+      std::clamp<std::size_t>(window, 1, std::max<std::size_t>(out.capacity() / kUnitRoom, 2) - 1);
+  Units units;
+  out.flush();
   for (std::size_t from = 0; from < n;) {
-    const std::size_t to = std::min(n, from + window);
-    std::fill(colors.begin(), colors.end(), none);
-    for (Pending& p : pending) {
-      for (;;) {
-        if (!p.held && !p.done) {
-          p.held = p.matches.next(p.start, p.end);
-          p.done = !p.held;
-        }
-        if (!p.held || p.start >= to) break;
-        const std::size_t a = std::max(p.start, from), b = std::min(p.end, to);
-        if (a < b)
-          std::fill(colors.begin() + static_cast<std::ptrdiff_t>(a - from),
-                    colors.begin() + static_cast<std::ptrdiff_t>(b - from), p.rule.clr);
-        if (p.end > to) break;
-        p.held = false;
-      }
-    }
+    loadWindow(units, from, std::min(n, from + window), n);
+    painter.paint(units);
     // The last character may reach a few bytes past the window; the next starts after it.
-    const std::size_t next = printWindow(out, data, subject, from, to, colors.data(), colorOn);
+    const std::size_t next = printUnits(out, data, units, colorOn);
     if (beforeWrite) beforeWrite(next);
     out.flush();  // the reader works on this window while the next is matched
     from = next;
@@ -139,7 +140,7 @@ void highlightFile(const std::string& fileName, const std::string& configFilenam
   if (!colorSwitch()) {
     // Bare characters whatever the colours, so painting could not change a byte: stream.
     CharacterStream characters(out);
-    readChunks(fileName, [&characters](std::string_view chunk) { characters.write(chunk); });
+    readChunks(fileName, out, [&characters](std::string_view chunk) { characters.write(chunk); });
     characters.finish();
     return;
   }
@@ -162,7 +163,7 @@ int run(int argc, char** argv) {
   if (isSameNonEmptyFile(fileName, standardOutput().fd()))
     panic(quotedName(fileName) + ": input file is output file");
   auto [configExists, configFilename] = getConfig(extensionOf(fileName));
-  if (configExists && colorSwitch()) resetColorOnSignals();
+  if (configExists && colorSwitch()) resetColorOnSignals(kReset);
   if (!configExists)
     printFile(fileName);
   else

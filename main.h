@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "colorunit.h"
 #include "config.h"
+#include "platform/regex.h"
+#include "subject.h"
 
 namespace tinct {
 
@@ -31,16 +34,35 @@ std::pair<bool, std::string> getConfig(std::string_view extension);
 /// Copies the file to standard output unchanged.
 void printFile(const std::string& fileName);
 
-/// Paints every rule's matches onto the units, last rule first, so that where matches
-/// overlap the rule listed first in the rule file has the final say.
-void paintRules(Stack<regColor>& rules, Units& units);
+/// Every rule's matches over one text, painted onto one window of units after another.
+class Painter {
+ public:
+  /// Takes every rule off the stack; `subject`, the text the patterns read, must outlive
+  /// the painter. Rules with no match near the start are asked at once, in one pass,
+  /// whether they have any, so that no search reads the whole text before the first
+  /// window only to find nothing.
+  Painter(Stack<regColor>& rules, const Subject& subject);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  /// Paints the matches that cover the window of `units` onto it, last rule first, so that
+  /// where matches overlap the rule listed first in the rule file has the final say. Each
+  /// window must begin at or after the end of the one before; a match reaching beyond a
+  /// window is kept for the next.
+  void paint(Units& units);
+
+ private:
+  struct Pending;
+  std::vector<Pending> pending_;
+};
 
 /// Paints and prints `data` window by window, so that the terminal is kept busy while the
-/// rules are matched and the colours of only one window are ever held. Within a window
-/// every rule's matches are painted last rule first, clipped to it, a match reaching beyond
-/// it waiting for the next one: each character ends in the colour its first byte has under
-/// `paintRules`, and the output is what `printUnits` writes for the whole. `beforeWrite` is
-/// called with the input offset each window's output reaches, before it is written.
+/// rules are matched and the colours of only one window are ever held: each character
+/// ends in the colour its first byte has with the whole text painted as one window, and
+/// the output is the same. `beforeWrite` is called with the input offset each window's
+/// output reaches, before any of it is written: a window's output always fits in the
+/// buffer, so `window` is made smaller where the buffer would not hold it.
 void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
                    std::size_t window, const std::function<void(std::size_t)>& beforeWrite = {});
 

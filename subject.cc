@@ -107,24 +107,34 @@ Subject::Subject(std::string_view data) : text_(data) {
   const std::size_t n = data.size();
   std::size_t i = utf8::firstInvalid(p, n);
   if (i == n) return;
+  // Where the stand-ins go is found first, so that the copy takes what it holds and is
+  // never moved: reserving for the worst case would ask for three times the input, more
+  // than a machine may give. The copy then goes by the map alone, so that a mapped input
+  // changed meanwhile still fits it exactly: the patterns may see other bytes, never more.
   map_.begin(n);
-  // Room for the worst case, every byte from here on a stand-in: pages never written are
-  // never backed, and the copy is made in one pass without ever being moved.
-  copy_.reset(new char[i + 3 * (n - i)]);
-  char* out = copy_.get();
-  std::memcpy(out, p, i);
-  out += i;
   while (i < n) {
     map_.add(i);
-    out = std::copy_n(kReplacement, 3, out);
     ++i;
-    const std::size_t next = i + utf8::firstInvalid(p + i, n - i);
-    std::memcpy(out, p + i, next - i);
-    out += next - i;
-    i = next;
+    i += utf8::firstInvalid(p + i, n - i);
   }
   map_.finish();
-  copySize_ = static_cast<std::size_t>(out - copy_.get());
+  copySize_ = n + 2 * map_.count();
+  copy_.reset(new char[copySize_]);
+  char* out = copy_.get();
+  std::size_t copied = 0;  // input bytes before this are in the copy
+  const char* end = copy_.get() + copySize_;
+  map_.forEachReplaced([&](std::size_t at) {
+    const std::size_t gap = at - copied;
+    // Where stand-ins are dense the gaps are short: a fixed copy of 16 bytes, whose excess
+    // is overwritten next, costs less than a call for a few bytes.
+    if (gap <= 16 && n - copied >= 16 && end - out >= 16 + 3)
+      std::memcpy(out, p + copied, 16);
+    else
+      std::memcpy(out, p + copied, gap);
+    out = std::copy_n(kReplacement, 3, out + gap);
+    copied = at + 1;
+  });
+  std::memcpy(out, p + copied, n - copied);
   text_ = std::string_view(copy_.get(), copySize_);
 }
 

@@ -25,11 +25,24 @@ class OffsetMap {
   void finish();
 
   bool empty() const { return count_ == 0; }
+  /// Replaced bytes recorded.
+  std::size_t count() const { return count_; }
   /// Offset in the input of offset `t` of the re-encoded text. Inside a stand-in (only a
   /// byte-wise pattern can end there) its byte counts as reached.
   std::size_t toInput(std::size_t t) const;
   /// The first replaced input byte at or after `i`, or SIZE_MAX.
   std::size_t nextReplaced(std::size_t i) const;
+  /// Calls f(i) for every replaced input byte i, in rising order.
+  template <class F>
+  void forEachReplaced(F f) const {
+    if (!dense()) {
+      for (std::uint64_t i : sparse_) f(static_cast<std::size_t>(i));
+      return;
+    }
+    for (std::size_t w = 0; w < bits_.size(); ++w)
+      for (std::uint64_t word = bits_[w]; word != 0; word &= word - 1)
+        f(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word)));
+  }
   /// Bytes held, for the benchmarks.
   std::size_t footprint() const;
 

@@ -1,4 +1,6 @@
-// Every size a maintainer might want to change, in one place.
+// The sizes that trade speed or memory, in one place. Limits owed to a library or a format
+// (YAML nesting and aliases, the engine's least memory, the trace depth, the offset map's
+// blocks) stay beside the code they bound.
 #pragma once
 
 #include <cstddef>
@@ -58,5 +60,9 @@ inline constexpr std::size_t kMatchProbe = 64 * 1024;
 inline constexpr std::size_t kMatchSetRules = 64;
 /// The engine's memory for that one pass; a set that needs more is not asked.
 inline constexpr std::size_t kMatchSetMemory = 32 * 1024 * 1024;
+
+/// The most of a pattern a report quotes; a longer one is shown by its beginning and its
+/// length.
+inline constexpr std::size_t kQuotedPatternBytes = 256;
 
 }  // namespace tinct

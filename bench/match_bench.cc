@@ -56,12 +56,10 @@ void BM_PaintBundledCRules(benchmark::State& state) {
   auto loaded = bundledRules(state);
   if (!loaded) return;
   const auto& rules = *loaded;
+  tinct::Subject subject(text);
   tinct::Units units;
-  units.data = text;
-  tinct::Subject subject(units.data);
-  const tinct::color none = tinct::newColorMust("NONE");
   for (auto _ : state) {
-    units.colors.assign(units.size(), none);
+    tinct::loadWindow(units, 0, text.size(), text.size());
     for (auto it = rules.elements.rbegin(); it != rules.elements.rend(); ++it) {
       tinct::Matcher m(it->re, subject);
       for (std::size_t s, e; m.next(s, e);) tinct::applyColor(units, s, e, it->clr);

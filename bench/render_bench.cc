@@ -13,6 +13,8 @@
 #include "platform/output.h"
 #include "platform/regex.h"
 #include "subject.h"
+#include "tests/capture.h"
+#include "tests/paint.h"
 #include "tunables.h"
 #include "utf8_text.h"
 
@@ -33,54 +35,51 @@ class NullOutput {
   tinct::Output out_;
 };
 
-// The text painted by the bundled C rules, last rule first as a run paints them, so the
-// colours change as often as they do in real output. A rule file that cannot be loaded
-// ends the run with its report.
-const tinct::Units& paintedText() {
-  static const tinct::Units units = [] {
-    tinct::Units u;
-    u.data = cText();
-    u.colors.assign(u.size(), tinct::newColorMust("NONE"));
-    tinct::Subject subject(u.data);
+// A text and its units: the whole text painted as one window.
+struct Painted {
+  std::string text;
+  tinct::Units units;
+};
+
+// The text painted by the bundled C rules as a run paints them, so the colours change as
+// often as they do in real output. A rule file that cannot be loaded ends the run with its
+// report.
+const Painted& paintedText() {
+  static const Painted painted = [] {
+    Painted p{cText(), {}};
     auto [rules, err] = tinct::loadConfig(tinct::bench::bundledCRules());
-    for (auto rule = rules.elements.rbegin(); rule != rules.elements.rend(); ++rule) {
-      tinct::Matcher m(rule->re, subject);
-      for (std::size_t s, e; m.next(s, e);) tinct::applyColor(u, s, e, rule->clr);
-    }
-    return u;
+    p.units = tinct::test::paintWhole(rules, p.text);
+    return p;
   }();
-  return units;
+  return painted;
 }
 
-const tinct::Units& unpaintedText() {
-  static const tinct::Units units = [] {
-    tinct::Units u;
-    u.data = cText();
-    u.colors.assign(u.size(), tinct::newColorMust("NONE"));
-    return u;
+const Painted& unpaintedText() {
+  static const Painted painted = [] {
+    Painted p{cText(), {}};
+    p.units = tinct::test::unitsOf(p.text, tinct::newColorMust("NONE"));
+    return p;
   }();
-  return units;
+  return painted;
 }
 
-// Bytes written per input byte, counted once outside the timing.
-double framedBytesPerByte(const tinct::Units& units, bool colorOn) {
-  std::size_t n = 0;
-  tinct::forEachUnit(units, [&](const tinct::colorunit& unit) {
-    const tinct::Style* style = unit.clr.colorObj();
-    n += unit.ch.size();
-    if (colorOn && !style->neverColor) n += style->open.size() + tinct::kReset.size();
-  });
-  return static_cast<double>(n) / static_cast<double>(units.size());
+// Bytes written per input byte, counted once outside the timing: the output of one run
+// into a memory file.
+double framedBytesPerByte(const Painted& p, bool colorOn) {
+  const std::string out = tinct::test::capture(
+      [&](tinct::Output& o) { tinct::printUnits(o, p.text, p.units, colorOn); },
+      tinct::kOutputBufferSize);
+  return static_cast<double>(out.size()) / static_cast<double>(p.text.size());
 }
 
-void printUnitsOver(benchmark::State& state, const tinct::Units& units, bool colorOn) {
+void printUnitsOver(benchmark::State& state, const Painted& p, bool colorOn) {
   NullOutput out;
   for (auto _ : state) {
-    tinct::printUnits(out.get(), units, colorOn);
+    tinct::printUnits(out.get(), p.text, p.units, colorOn);
     out.get().flush();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * units.size()));
-  state.counters["out_per_in"] = framedBytesPerByte(units, colorOn);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * p.text.size()));
+  state.counters["out_per_in"] = framedBytesPerByte(p, colorOn);
 }
 
 // The coloured branch's print loop with colour on: a frame per byte.
@@ -111,8 +110,10 @@ void BM_PrintCharacters(benchmark::State& state) {
   NullOutput out;
   const std::size_t chunk = tinct::kReadChunkSize;
   for (auto _ : state) {
+    tinct::CharacterStream stream(out.get());
     for (std::size_t at = 0; at < text.size(); at += chunk)
-      tinct::printCharacters(out.get(), std::string_view(text).substr(at, chunk));
+      stream.write(std::string_view(text).substr(at, chunk));
+    stream.finish();
     out.get().flush();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -125,20 +126,14 @@ namespace {
 
 // Prose beyond ASCII, painted by a word rule: each character is a sequence of two or three
 // bytes, framed once.
-const tinct::Units& paintedProse() {
-  static const tinct::Units units = [] {
-    tinct::Units u;
-    u.data = tinct::bench::utf8Prose();
-    u.colors.assign(u.size(), tinct::newColorMust("NONE"));
-    tinct::Subject subject(u.data);
-    tinct::Pattern p;
-    if (tinct::compilePattern("\\pL+", p).empty()) {
-      tinct::Matcher m(p, subject);
-      for (std::size_t s, e; m.next(s, e);) tinct::applyColor(u, s, e, tinct::newColorMust("CYAN"));
-    }
-    return u;
+const Painted& paintedProse() {
+  static const Painted painted = [] {
+    Painted p{tinct::bench::utf8Prose(), {}};
+    auto rules = tinct::test::rulesOf({{"\\pL+", "CYAN"}}, [](const std::string&) {});
+    p.units = tinct::test::paintWhole(rules, p.text);
+    return p;
   }();
-  return units;
+  return painted;
 }
 
 void BM_PrintUnits_ColourOnUtf8Prose(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "colorunit.h"
 #include "config.h"
 #include "main.h"
+#include "tests/paint.h"
 
 namespace {
 
@@ -37,31 +38,30 @@ std::string repeatedSample(const fs::path& sample) {
   return text;
 }
 
-// One rule file painted over its sample as a run paints it. paintRules empties the stack,
-// so every iteration loads the file afresh, off the clock.
+// One rule file painted over its sample as a run paints it, as one window. The painter
+// takes the rules off the stack, so every iteration loads the file afresh, off the clock.
 void BM_Rules(benchmark::State& state, const fs::path& ruleFile, const fs::path& sample) {
-  tinct::Units units;
-  units.data = repeatedSample(sample);
-  if (units.data.empty()) {
+  const std::string text = repeatedSample(sample);
+  if (text.empty()) {
     state.SkipWithError(("no sample at " + sample.string()).c_str());
     return;
   }
   const tinct::color none = tinct::newColorMust("NONE");
   std::size_t rules = 0;
+  tinct::Units units;
   for (auto _ : state) {
     state.PauseTiming();
     auto [stack, err] = tinct::loadConfig(ruleFile.string());
     rules = stack.elements.size();
-    units.colors.assign(units.size(), none);
     state.ResumeTiming();
-    tinct::paintRules(stack, units);
+    units = tinct::test::paintWhole(stack, text);
     benchmark::DoNotOptimize(units.colors.data());
   }
   const auto coloured = static_cast<double>(std::count_if(
       units.colors.begin(), units.colors.end(), [&](tinct::color c) { return c != none; }));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * units.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.counters["rules"] = static_cast<double>(rules);
-  state.counters["coloured"] = coloured / static_cast<double>(units.size());
+  state.counters["coloured"] = coloured / static_cast<double>(text.size());
 }
 
 // One benchmark per rule file, aliases included, since each extension has its own sample.

@@ -21,6 +21,7 @@
 #include "platform/output.h"
 #include "platform/regex.h"
 #include "tests/capture.h"
+#include "tests/paint.h"
 
 namespace tinct::fuzz {
 
@@ -212,19 +213,20 @@ inline bool readEscape(std::string_view out, std::size_t& at, std::string_view& 
 /// first byte, the character and the reset, or the bare character where the colour never
 /// frames. The escapes are read unit by unit rather than stripped from the whole, since an
 /// input byte may be ESC.
-inline Finding readBack(std::string_view out, const Units& units, bool colorOn) {
+inline Finding readBack(std::string_view out, std::string_view text, const Units& units,
+                        bool colorOn) {
   std::size_t at = 0;
-  const auto* data = reinterpret_cast<const unsigned char*>(units.data.data());
-  for (std::size_t i = 0, len = 0; i < units.size(); i += len) {
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = 0, len = 0; i < text.size(); i += len) {
     const std::string where =
         " for the character at " + std::to_string(i) + ", output byte " + std::to_string(at);
-    const Style& style = possibleColors()[units.colors[i].index].style;
+    const Style& style = possibleColors()[units.colors[i - units.begin].index].style;
     const bool framed = colorOn && !style.neverColor;
     std::string_view open, reset;
     if (framed && !readEscape(out, at, open)) return "no opening escape" + where;
     if (framed && open != style.open)
       return "the escape " + std::string(open.substr(1)) + " opens another colour" + where;
-    const std::string ch = writtenCharacter(data + i, units.size() - i, len);
+    const std::string ch = writtenCharacter(data + i, text.size() - i, len);
     if (out.substr(at, ch.size()) != ch) return "not the character of the input" + where;
     at += ch.size();
     if (framed && (!readEscape(out, at, reset) || reset != kReset)) return "no reset" + where;
@@ -237,7 +239,7 @@ inline Finding readBack(std::string_view out, const Units& units, bool colorOn) 
 ///   [capacity byte] [window byte] [rule count byte], then per rule [colour byte] [pattern
 ///   up to '\n'], and the rest is the text. Missing parts count as empty.
 struct PassCase {
-  std::size_t capacity = 64;
+  std::size_t capacity = 2 * kUnitRoom;
   std::size_t window = 1;
   bool colorOn = true;  // for the pass that paints and prints window by window
   std::vector<std::pair<std::string, std::uint8_t>> rules;  // pattern, palette index
@@ -254,9 +256,9 @@ inline PassCase splitPassInput(std::string_view input) {
     input.remove_prefix(1);
     return b;
   };
-  // From a single byte, which the printers meet unit by unit, up by steps that put the
-  // buffer's end at every offset within a frame.
-  c.capacity = 1 + 7 * std::size_t{take()};
+  // From the least the printer takes, two frames' room, up by steps that put the buffer's
+  // end at every offset within a frame.
+  c.capacity = 2 * kUnitRoom + 7 * std::size_t{take()};
   // Windows far smaller than the real one, so that matches often reach across them.
   unsigned w = take();
   c.window = 1 + (w & 0x7F);
@@ -282,13 +284,6 @@ inline Stack<regColor> compileRules(const PassCase& c) {
     rules.Push(std::move(rule));
   }
   return rules;
-}
-
-inline Units unpainted(const std::string& text) {
-  Units units;
-  units.data = text;
-  units.colors.assign(text.size(), newColorMust("NONE"));
-  return units;
 }
 
 /// The whole pass on one input: each byte ends in the colour of the first-listed rule with a
@@ -317,11 +312,10 @@ inline Finding checkPass(std::string_view input) {
       }
     }
 
-    Units units = unpainted(c.text);
-    paintRules(rules, units);
-    if (units.data != c.text) return "painting changed the bytes";
-    if (units.colors.size() != c.text.size()) return "painting changed the number of colours";
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    Units units = test::paintWhole(rules, c.text);
+    if (units.begin != 0 || units.colors.size() != c.text.size())
+      return "painting changed the window";
+    for (std::size_t i = 0; i < c.text.size(); ++i) {
       if (units.colors[i].index >= kPaletteSize)
         return "unit " + std::to_string(i) + " has colour " +
                std::to_string(units.colors[i].index) + ", outside the palette";
@@ -333,12 +327,17 @@ inline Finding checkPass(std::string_view input) {
     std::string printed[2];  // colour off, colour on
     for (bool colorOn : {false, true}) {
       std::string& out = printed[colorOn];
-      out = rendered(c.capacity, [&](Output& o) { printUnits(o, units, colorOn); });
-      if (Finding f = readBack(out, units, colorOn); !f.empty())
+      out = rendered(c.capacity, [&](Output& o) { printUnits(o, c.text, units, colorOn); });
+      if (Finding f = readBack(out, c.text, units, colorOn); !f.empty())
         return (colorOn ? "colour on: " : "colour off: ") + f;
     }
-    std::string bare = rendered(c.capacity, [&](Output& o) { printCharacters(o, c.text); });
-    if (Finding f = readBack(bare, units, false); !f.empty()) return "bare characters: " + f;
+    std::string bare = rendered(c.capacity, [&](Output& o) {
+      CharacterStream stream(o);
+      stream.write(c.text);
+      stream.finish();
+    });
+    if (Finding f = readBack(bare, c.text, units, false); !f.empty())
+      return "bare characters: " + f;
 
     auto again = compileRules(c);
     std::size_t reached = 0;

@@ -5,11 +5,14 @@
 #include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "platform/output.h"
+#include "utf8.h"
 
 namespace tinct {
 namespace {
@@ -19,6 +22,8 @@ PanicHandler handler = nullptr;
 // flushed) must not start a second report: the first one is written instead.
 bool panicking = false;
 std::string_view firstText;
+bool firstKeepsLines = false;
+bool nextKeepsLines = false;
 // The heap is exhausted: the report is then made without it.
 bool heapExhausted = false;
 
@@ -29,6 +34,8 @@ constexpr int kTraceDepth = 64;
 class Report {
  public:
   Report() = default;
+  /// Gathers into `into` instead of standard error.
+  explicit Report(std::string& into) : into_(&into) {}
   Report(const Report&) = delete;
   Report& operator=(const Report&) = delete;
   ~Report() { flush(); }
@@ -50,12 +57,20 @@ class Report {
         i += n;
         continue;
       }
-      // A C1 control is two bytes in UTF-8; both are escaped.
-      std::size_t width = sequenceAt(text, i) == 2 ? 2 : 1;
+      if (text[i] == '\n' && keepLines_) {
+        put('\n');
+        ++i;
+        continue;
+      }
+      // A control of several bytes in UTF-8 has all of them escaped.
+      std::size_t width = std::max<std::size_t>(sequenceAt(text, i), 1);
       for (std::size_t k = 0; k < width; ++k) escapeByte(static_cast<unsigned char>(text[i + k]));
       i += width;
     }
   }
+
+  // Line breaks of the text are kept as they are: they are the report's own.
+  void keepLines() { keepLines_ = true; }
 
   void hex(std::uintptr_t value) {
     char digits[2 * sizeof value];
@@ -69,6 +84,11 @@ class Report {
   }
 
   void flush() {
+    if (into_ != nullptr) {
+      into_->append(buf_, used_);
+      used_ = 0;
+      return;
+    }
     for (std::size_t at = 0; at < used_;) {
       ssize_t n = ::write(2, buf_ + at, used_ - at);
       if (n <= 0) break;  // nowhere left to report to
@@ -93,37 +113,30 @@ class Report {
 
   // Length of the valid UTF-8 sequence at i, 0 when the byte there starts none.
   static std::size_t sequenceAt(std::string_view s, std::size_t i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    auto cont = [&](std::size_t k) { return i + k < s.size() && (b(k) & 0xC0) == 0x80; };
-    unsigned char lead = b(0);
-    if (lead < 0x80) return 1;
-    if (lead < 0xC2) return 0;
-    if (lead < 0xE0) return cont(1) ? 2 : 0;
-    if (lead < 0xF0) {
-      if (!cont(1) || !cont(2)) return 0;
-      if ((lead == 0xE0 && b(1) < 0xA0) || (lead == 0xED && b(1) > 0x9F)) return 0;
-      return 3;
-    }
-    if (lead < 0xF5) {
-      if (!cont(1) || !cont(2) || !cont(3)) return 0;
-      if ((lead == 0xF0 && b(1) < 0x90) || (lead == 0xF4 && b(1) > 0x8F)) return 0;
-      return 4;
-    }
-    return 0;
+    return utf8::sequenceLength(reinterpret_cast<const unsigned char*>(s.data()) + i, s.size() - i);
   }
 
   // Bytes at i that are written unchanged: one printable character. 0 for a control
-  // character (C0, DEL, C1) or a byte that is not part of valid UTF-8.
+  // character (C0, DEL, C1), a bidirectional embedding, override or isolate (which would
+  // reorder what follows on the terminal's line), or a byte that is not part of valid UTF-8.
   static std::size_t shownAsIs(std::string_view s, std::size_t i) {
     auto lead = static_cast<unsigned char>(s[i]);
     if (lead < 0x20 || lead == 0x7F) return 0;
     std::size_t n = sequenceAt(s, i);
     if (n == 2 && lead == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return 0;
+    if (n == 3 && lead == 0xE2) {
+      const auto b1 = static_cast<unsigned char>(s[i + 1]),
+                 b2 = static_cast<unsigned char>(s[i + 2]);
+      if (b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) return 0;  // U+202A to U+202E
+      if (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9) return 0;  // U+2066 to U+2069
+    }
     return n;
   }
 
   char buf_[1024];
   std::size_t used_ = 0;
+  bool keepLines_ = false;
+  std::string* into_ = nullptr;
 };
 
 // One line per frame, "file(function+0xoffset) [0xaddress]", the function's name demangled
@@ -181,16 +194,30 @@ void panic(std::string_view text) {
   if (!panicking) {
     panicking = true;
     firstText = text;
+    firstKeepsLines = nextKeepsLines;
     standardOutput().flushBeforeExit();
   }
   {
     Report report;
+    if (firstKeepsLines) report.keepLines();
     report.raw("panic: ");
     report.escaped(firstText);
     report.raw("\n\ncall trace:\n");
     writeTrace(report);
   }
   _exit(2);
+}
+
+void panicLines(std::string_view text) {
+  nextKeepsLines = true;
+  panic(text);
+}
+
+std::string shownInReport(std::string_view text) {
+  std::string shown;
+  Report report(shown);
+  report.escaped(text);
+  return shown;
 }
 
 void outOfMemory() {

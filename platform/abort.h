@@ -1,6 +1,7 @@
 // The one failure path: every fault in tinct ends the run here.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tinct {
@@ -12,6 +13,14 @@ namespace tinct {
 /// not UTF-8 appear as `\n`, `\t` or `\xHH`, and a backslash that would read as the start
 /// of such an escape is doubled. Writing the report needs no heap.
 [[noreturn]] void panic(std::string_view text);
+
+/// `panic` for a text of several lines whose line breaks are the report's own: they are
+/// kept, and everything else is shown as `panic` shows it. Whatever came from outside
+/// must already be in the form `shownInReport` gives it, so that it cannot add a line.
+[[noreturn]] void panicLines(std::string_view text);
+
+/// `text` as a report shows it: what `panic` would escape, escaped.
+std::string shownInReport(std::string_view text);
 
 /// Ends the run as a failed allocation does, from operator new or from a library that
 /// reports it: "out of memory", the trace then written with its names as they are, since

@@ -182,18 +182,29 @@ std::string readWholeFile(const std::string& path, std::size_t limit) {
   return data;
 }
 
-void readChunks(const std::string& path, const std::function<void(std::string_view)>& chunk) {
-  Fd fd(openForReading(path));
-  // A pipe or a terminal hands over what its writer has so far; waiting for a full buffer
-  // would hold back lines until the writer is done.
-  const bool regular = isRegular(fd.get());
+namespace {
+
+// Hands the open file to `chunk` piece by piece; flushes `out` after each piece unless the
+// file is a regular one: a pipe or a terminal hands over what its writer has so far, and
+// waiting for a full buffer would hold back lines until the writer is done.
+void passChunks(int fd, const std::string& path, Output& out,
+                const std::function<void(std::string_view)>& chunk) {
+  const bool regular = isRegular(fd);
   std::unique_ptr<char[]> buf(new char[kReadChunkSize]);
   for (;;) {
-    std::size_t n = readSome(fd.get(), path, buf.get(), kReadChunkSize);
+    std::size_t n = readSome(fd, path, buf.get(), kReadChunkSize);
     if (n == 0) return;
     chunk(std::string_view(buf.get(), n));
-    if (!regular) standardOutput().flush();
+    if (!regular) out.flush();
   }
+}
+
+}  // namespace
+
+void readChunks(const std::string& path, Output& out,
+                const std::function<void(std::string_view)>& chunk) {
+  Fd fd(openForReading(path));
+  passChunks(fd.get(), path, out, chunk);
 }
 
 void copyFile(const std::string& path, Output& out) {
@@ -210,14 +221,7 @@ void copyFile(const std::string& path, Output& out) {
       break;
     }
   }
-  const bool regular = isRegular(fd.get());  // else passed on as it arrives, as above
-  std::unique_ptr<char[]> buf(new char[kReadChunkSize]);
-  for (;;) {
-    std::size_t n = readSome(fd.get(), path, buf.get(), kReadChunkSize);
-    if (n == 0) break;
-    out.write(std::string_view(buf.get(), n));
-    if (!regular) out.flush();
-  }
+  passChunks(fd.get(), path, out, [&out](std::string_view piece) { out.write(piece); });
   out.flush();
 }
 

@@ -46,8 +46,10 @@ std::string readWholeFile(const std::string& path, std::size_t limit);
 
 /// Hands the file to `chunk` piece by piece as it is read; aborts with an "open" or
 /// "read" failure. When the file is not a regular one (a pipe, a terminal, a device),
-/// standard output is flushed after each piece, so that what arrives is passed on at once.
-void readChunks(const std::string& path, const std::function<void(std::string_view)>& chunk);
+/// `out`, where the pieces go, is flushed after each, so that what arrives is passed on at
+/// once.
+void readChunks(const std::string& path, Output& out,
+                const std::function<void(std::string_view)>& chunk);
 
 /// Copies the file's bytes unchanged to `out`, inside the kernel where it can; aborts with
 /// an "open" or "read" failure, or the output's own write failure. When the file is not a

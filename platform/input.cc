@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
 #include "platform/abort.h"
@@ -20,7 +21,14 @@ volatile std::size_t regionLength = 0;
 std::uintptr_t pageSize = 4096;
 volatile sig_atomic_t pageLost = 0;
 
+// mmap is not among the calls POSIX promises safe in a handler, but on Linux it is the
+// bare system call, which takes no lock and touches no state of the process's own that
+// the interrupted code could hold half-changed (errno aside, which is kept); and doing
+// without it would mean jumping out of the middle of a pattern search, leaving the
+// engine's caches and locks as they were. So the handler maps a page of zeros over the
+// lost one and nothing else.
 void onBusError(int, siginfo_t* info, void*) {
+  const int saved = errno;
   char* at = static_cast<char*>(info->si_addr);
   char* begin = regionBegin;
   if (begin != nullptr && at >= begin && at < begin + regionLength) {
@@ -30,11 +38,13 @@ void onBusError(int, siginfo_t* info, void*) {
     if (::mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
         MAP_FAILED) {
       pageLost = 1;
+      errno = saved;
       return;
     }
   }
   // Not ours: the default action, when the faulting access runs again.
   ::signal(SIGBUS, SIG_DFL);
+  errno = saved;
 }
 
 void watchRegion(char* begin, std::size_t length) {

@@ -22,6 +22,33 @@ RE2::Options patternOptions() {
   return options;
 }
 
+// A pattern or a piece of one as a report shows it: whole when short; else its beginning,
+// cut between characters, then "..." and its length, so that a pattern of megabytes does
+// not fill the terminal with one line.
+std::string shortened(std::string_view piece, std::string_view close = "") {
+  std::string shown;
+  if (piece.size() <= kQuotedPatternBytes) {
+    shown.append(piece);
+    shown.append(close);
+    return shown;
+  }
+  std::size_t cut = kQuotedPatternBytes;
+  while (cut > 0 && (static_cast<unsigned char>(piece[cut]) & 0xC0) == 0x80) --cut;
+  shown.append(piece.substr(0, cut));
+  shown += "...";
+  shown.append(close);
+  shown += " (";
+  shown += std::to_string(piece.size());
+  shown += " bytes)";
+  return shown;
+}
+
+std::string quoted(std::string_view piece) {
+  std::string shown = "`";
+  shown += shortened(piece, "`");
+  return shown;
+}
+
 }  // namespace
 
 Pattern::Pattern() = default;
@@ -54,15 +81,22 @@ std::string compilePattern(std::string_view source, Pattern& out, std::size_t me
     bound = std::min(full, 2 * bound);
   }
   if (!re->ok()) {
-    std::string text = "invalid pattern `";
-    text.append(source);
-    text += "`: ";
-    text += re->error();
+    std::string text = "invalid pattern ";
+    text += quoted(source);
+    text += ": ";
+    const std::string& error = re->error();
     const std::string& arg = re->error_arg();
-    if (!arg.empty() && re->error().find(arg) == std::string::npos) {
-      text += ": `";
-      text += arg;
-      text += '`';
+    const std::size_t at = arg.empty() ? std::string::npos : error.find(arg);
+    if (at == std::string::npos) {
+      text += error;
+      if (!arg.empty()) {
+        text += ": ";
+        text += quoted(arg);
+      }
+    } else {
+      text.append(error, 0, at);
+      text += shortened(arg);
+      text.append(error, at + arg.size());
     }
     return text;
   }
@@ -126,7 +160,8 @@ bool Matcher::next(std::size_t& start, std::size_t& end) {
     if (s >= n)
       done_ = true;
     else
-      pos_ = s + (inside ? 1 : utf8::leadWidth(static_cast<unsigned char>(text[s])));
+      // Within the text even where a mapped input changed since it was checked.
+      pos_ = std::min(n, s + (inside ? 1 : utf8::leadWidth(static_cast<unsigned char>(text[s]))));
     if (inside) continue;
     // Compared in input offsets: a byte-wise match may end within a stand-in for a byte.
     std::size_t at = subject_.toInput(s);

@@ -46,15 +46,15 @@ std::size_t defaultPatternMemory();
 std::string compilePattern(std::string_view source, Pattern& out,
                            std::size_t memory = defaultPatternMemory());
 
-/// Finds the successive matches of a pattern: leftmost-first; after a non-empty match the
-/// search goes on at its end, after an empty one a character further; an empty match right
-/// where the previous one ended does not count. Every search sees the whole text, so
-/// anchors and word boundaries see the real context.
 /// For each pattern, whether it has any match at all in the subject's text, found in one
 /// pass for all of them. Every answer is true where the engine cannot tell within its
 /// memory, so a false one is certain.
 std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject);
 
+/// Finds the successive matches of a pattern: leftmost-first; after a non-empty match the
+/// search goes on at its end, after an empty one a character further; an empty match right
+/// where the previous one ended does not count. Every search sees the whole text, so
+/// anchors and word boundaries see the real context.
 class Matcher {
  public:
   Matcher(const Pattern& pattern, const Subject& subject);

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace tinct {
 
 /// From now on SIGINT, SIGTERM and SIGHUP, unless ignored when the run began, end the run
 /// by that same signal once standard output is left between two characters: a write in
-/// flight is finished first, then the reset ESC [0m is written when any output was. A
-/// second signal while a write is being finished ends the run at once, after the reset.
-void resetColorOnSignals();
+/// flight is finished first, then `reset` is written when any output was. A second signal
+/// while a write is being finished ends the run at once, after the reset. SIGTSTP stops
+/// the run the same way, the write in flight finished and `reset` written, and the run
+/// goes on where it was when it is continued. `reset` must outlive the run.
+void resetColorOnSignals(std::string_view reset);
 
 /// Held across each write of whole frames, so that a signal waits for the bytes it would
 /// otherwise cut in two; when one arrived meanwhile, the run ends as it asks once the write

@@ -359,7 +359,7 @@ class Decoder {
     std::string out = "line " + std::to_string(n.line) + ": cannot unmarshal !!" + tagName(n.kind);
     if (n.kind != Kind::List && n.kind != Kind::Mapping) {
       out += " `";
-      out += emit(n).text;
+      out += shownInReport(emit(n).text);  // the problems are lines of one report
       out += "`";
     }
     out += " into a rule ";

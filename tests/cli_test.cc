@@ -193,7 +193,7 @@ TEST_F(CliTest, ReaderClosingEarlyEndsTinctQuietly) {
   }
 }
 
-TEST_F(CliTest, FailureTextsAreOneHarmlessLine) {
+TEST_F(CliTest, FailureTextsAreHarmlessToATerminal) {
   struct EscapeCase {
     const char* name;
     std::string arg;
@@ -212,9 +212,15 @@ TEST_F(CliTest, FailureTextsAreOneHarmlessLine) {
        "panic: stat notes.txt/caf\xC3\xA9 back\\slash $x" + notDir},
       {"escape in a rule file", "notes.rul", "'a': \"RED\\e[5m\"\n",
        "panic: Invalid color: RED\\x1b[5m"},
-      {"a report of several lines", "notes.rul", "- red\n- 1\n",
-       "panic: yaml: unmarshal errors:\\n  line 1: cannot unmarshal !!str `red` into a rule "
-       "entry\\n  line 2: cannot unmarshal !!int `1` into a rule entry"},
+      {"bidirectional override in a rule file", "notes.rul", "'a': \"RED\\u202E\"\n",
+       "panic: Invalid color: RED\\xe2\\x80\\xae"},
+      {"bidirectional isolate in a name", "notes.txt/\xE2\x81\xA6x\xE2\x81\xA9", "",
+       "panic: stat notes.txt/\\xe2\\x81\\xa6x\\xe2\\x81\\xa9" + notDir},
+      // Its line breaks are the report's own; a newline from the rule file is escaped.
+      {"a report of several lines", "notes.rul", "- red\n- 1\n- \"a\\nb\\e[5m\"\n",
+       "panic: yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `red` into a rule "
+       "entry\n  line 2: cannot unmarshal !!int `1` into a rule entry\n  line 3: cannot "
+       "unmarshal !!str `a\\nb\\x1b[5m` into a rule entry"},
   };
   dir.write("notes.rul", "plain notes\n");
   for (const auto& c : cases) {
@@ -223,7 +229,7 @@ TEST_F(CliTest, FailureTextsAreOneHarmlessLine) {
     RunResult r = runTinct({.args = {c.arg}, .cwd = dir.path(), .sink = Sink::Terminal});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    // The whole failure on the first line, then the trace; nothing a terminal acts on.
+    // The whole failure, then the trace; nothing a terminal acts on.
     EXPECT_EQ(r.err.substr(0, c.firstErrLine.size() + 2), c.firstErrLine + "\n\n");
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
@@ -375,7 +381,8 @@ TEST_F(HighlightCliTest, HostileRuleFilesEndWithAReport) {
       {"one megabyte key", "'" + std::string(1 << 20, 'k') + "': RED\n",
        "panic: yaml: line 1: mapping values are not allowed in this context"},
       {"explicit one megabyte key", "? '" + std::string(1 << 20, 'k') + "'\n: RED\n",
-       "panic: invalid pattern `kkkkkkkk"},
+       "panic: invalid pattern `" + std::string(256, 'k') +
+           "...` (1048576 bytes): pattern too large - compile failed"},
       {"explicit long key", "? '" + std::string(100000, 'k') + "'\n: Nope\n",
        "panic: Invalid color: Nope"},
       {"pattern too large", "'\\pL{1000}': RED\n",
@@ -385,11 +392,7 @@ TEST_F(HighlightCliTest, HostileRuleFilesEndWithAReport) {
     SCOPED_TRACE(c.name);
     dir.write("config/txt.conf", c.ruleFile);
     RunResult r = runTinct({.args = {"notes.txt"}, .cwd = dir.path(), .sink = Sink::Terminal});
-    // Reports that quote a huge key are compared by their start, to keep failures readable.
-    EXPECT_EQ(r.firstErrLine().substr(0, c.firstErrLine.size()), c.firstErrLine);
-    if (c.firstErrLine.back() != 'k') {
-      EXPECT_EQ(r.firstErrLine().size(), c.firstErrLine.size());
-    }
+    EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
   }

@@ -4,8 +4,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "colorunit.h"
 #include "platform/output.h"
 #include "tests/capture.h"
+#include "tests/harness.h"
+#include "tests/paint.h"
 
 namespace tinct {
 namespace {
@@ -44,6 +49,8 @@ TEST(PaletteTest, UnknownNamesAreErrors) {
   }
 }
 
+// Each colour frames a character with its opening and the reset, or leaves it bare when
+// colour is off.
 TEST(StyleTest, FramesTextWithItsOpeningAndTheReset) {
   struct Framing {
     const char* colour;
@@ -58,13 +65,20 @@ TEST(StyleTest, FramesTextWithItsOpeningAndTheReset) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.colour);
-    const Style& style = *newColorMust(c.colour).colorObj();
-    EXPECT_EQ(test::capture([&](Output& out) { style.write(out, "x", true); }), c.bytes);
-    EXPECT_EQ(test::capture([&](Output& out) { style.write(out, "x", false); }), "x");
+    const Units units = test::unitsOf("x", newColorMust(c.colour));
+    EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, "x", units, true); }), c.bytes);
+    EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, "x", units, false); }), "x");
+    EXPECT_EQ(c.bytes.substr(0, newColorMust(c.colour).colorObj()->open.size()),
+              newColorMust(c.colour).colorObj()->open);
   }
+  // The palette's longest opening is what the printer leaves room for.
+  std::size_t longest = 0;
+  for (const PaletteEntry& entry : possibleColors())
+    longest = std::max(longest, entry.style.open.size());
+  EXPECT_EQ(longest, kLongestOpening);
 }
 
-TEST(StyleTest, NeverColourStyleWritesBareEvenWithColourOn) {
+TEST(StyleTest, NeverColourIsDecidedWhenTheStyleIsMade) {
   ::setenv("NO_COLOR", "1", 1);
   Style never = makeStyle({31});
   ::setenv("NO_COLOR", "", 1);
@@ -72,8 +86,35 @@ TEST(StyleTest, NeverColourStyleWritesBareEvenWithColourOn) {
   ::unsetenv("NO_COLOR");
   EXPECT_TRUE(never.neverColor);
   EXPECT_FALSE(empty.neverColor);
-  EXPECT_EQ(test::capture([&](Output& out) { never.write(out, "x", true); }), "x");
-  EXPECT_EQ(test::capture([&](Output& out) { empty.write(out, "x", true); }), "\x1b[31mx\x1b[0m");
+  EXPECT_EQ(never.open, "\x1b[31m");
+  EXPECT_EQ(makeStyle({}).open, "\x1b[m");
+}
+
+// A match is painted where it lies in the window, whatever part of it does; an offset
+// beyond the input, not merely beyond the window, is a fault.
+TEST(ApplyColorTest, PaintsTheHalfOpenRangeWithinTheWindowAndRefusesOffsetsBeyond) {
+  test::CatchPanics catching;
+  Units units;
+  loadWindow(units, 0, 6, 6);
+  color red = newColorMust("RED");
+  applyColor(units, 1, 3, red);
+  applyColor(units, 4, 4, red);  // empty: nothing
+  applyColor(units, 5, 2, red);  // start above end: nothing
+  auto names = [&] {
+    std::string letters;
+    for (color c : units.colors) letters += c.name().substr(0, 1);
+    return letters;
+  };
+  EXPECT_EQ(names(), "NRRNNN");
+  applyColor(units, 0, 6, red);
+  EXPECT_THROW(applyColor(units, 2, 7, red), test::PanicError);
+  // The window [3, 6) of a 10-byte input.
+  loadWindow(units, 3, 6, 10);
+  applyColor(units, 1, 4, red);   // reaches in from before
+  applyColor(units, 5, 9, red);   // reaches out beyond
+  applyColor(units, 6, 10, red);  // after the window: nothing
+  EXPECT_EQ(names(), "RNR");
+  EXPECT_THROW(applyColor(units, 8, 11, red), test::PanicError);
 }
 
 TEST(ColorSwitchTest, DecidedFromNoColorTermAndTheTerminal) {

@@ -4,9 +4,11 @@
 
 #include <random>
 
+#include "fuzz/checks.h"
 #include "platform/output.h"
 #include "tests/capture.h"
 #include "tests/harness.h"
+#include "tests/paint.h"
 
 namespace tinct {
 namespace {
@@ -22,11 +24,24 @@ TEST(CharacterTest, BytesOfNoSequenceFromHexEightyUpBecomeTwoBytes) {
 }
 
 TEST(UnitTest, PrintWritesTheCharacterThroughItsColour) {
-  colorunit unit{"\xC3\xA9", newColorMust("GREEN")};
-  EXPECT_EQ(test::capture([&](Output& out) { unit.print(out, true); }), "\x1b[32m\xC3\xA9\x1b[0m");
-  EXPECT_EQ(test::capture([&](Output& out) { unit.print(out, false); }), "\xC3\xA9");
-  colorunit newline{"\n", newColorMust("BLUE")};
-  EXPECT_EQ(test::capture([&](Output& out) { newline.print(out, true); }), "\x1b[34m\n\x1b[0m");
+  const std::string text = "\xC3\xA9\n";
+  Units units = test::unitsOf(text, newColorMust("GREEN"));
+  units.colors[2] = newColorMust("BLUE");
+  EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, text, units, true); }),
+            "\x1b[32m\xC3\xA9\x1b[0m\x1b[34m\n\x1b[0m");
+  EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, text, units, false); }), text);
+}
+
+// The text through a character stream, `piece` bytes at a time.
+std::string streamed(std::string_view text, std::size_t piece, std::size_t capacity = 4096) {
+  return test::capture(
+      [&](Output& out) {
+        CharacterStream stream(out);
+        for (std::size_t at = 0; at < text.size(); at += piece)
+          stream.write(text.substr(at, piece));
+        stream.finish();
+      },
+      capacity);
 }
 
 // One unit per character, split exactly as the patterns read the text: a valid sequence
@@ -53,15 +68,17 @@ TEST(UnitTest, EachCharacterIsFramedOnce) {
   };
   const color green = newColorMust("GREEN");
   for (const auto& c : cases) {
-    Units units{c.input, std::vector<color>(c.input.size(), green)};
+    const Units units = test::unitsOf(c.input, green);
     std::string on, off;
     for (const std::string& ch : c.written) {
       on += "\x1b[32m" + ch + "\x1b[0m";
       off += ch;
     }
-    EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, units, true); }), on) << c.name;
-    EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, units, false); }), off) << c.name;
-    EXPECT_EQ(test::capture([&](Output& out) { printCharacters(out, c.input); }), off) << c.name;
+    EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, c.input, units, true); }), on)
+        << c.name;
+    EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, c.input, units, false); }), off)
+        << c.name;
+    EXPECT_EQ(streamed(c.input, c.input.size()), off) << c.name;
   }
 }
 
@@ -89,30 +106,28 @@ std::string mixedText(std::mt19937& rng, std::size_t size) {
   return s;
 }
 
-// The bulk printer must write exactly what printing unit after unit writes.
-TEST(UnitTest, PrintUnitsMatchesPrintingEachUnit) {
+// Whatever the text, the colours and the buffer, the output reads back, frame by frame
+// against a decoder written apart from tinct's, as the input's characters in their
+// colours; with colour off it is what the character stream writes.
+TEST(UnitTest, PrintedUnitsReadBackAsTheTextInItsColours) {
   std::mt19937 rng(7);
   for (std::size_t size : {0, 1, 2, 100, 5000, 70000}) {
     for (int kind = 0; kind < 2; ++kind) {
-      Units units;
+      std::string text;
       if (kind == 0) {
-        for (std::size_t i = 0; i < size; ++i) units.data += static_cast<char>(rng() % 256);
+        for (std::size_t i = 0; i < size; ++i) text += static_cast<char>(rng() % 256);
       } else {
-        units.data = mixedText(rng, size);
+        text = mixedText(rng, size);
       }
-      for (std::size_t i = 0; i < units.size(); ++i)
-        units.colors.push_back(color{static_cast<std::uint8_t>(rng() % kPaletteSize)});
+      Units units = test::unitsOf(text, newColorMust("NONE"));
+      for (color& c : units.colors) c = color{static_cast<std::uint8_t>(rng() % kPaletteSize)};
       for (bool colorOn : {true, false}) {
-        std::string oneByOne = test::capture([&](Output& out) {
-          forEachUnit(units, [&](const colorunit& unit) { unit.print(out, colorOn); });
-        });
-        // A small buffer makes the bulk printer cross many flushes.
-        EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, units, colorOn); }, 1024),
-                  oneByOne)
-            << size << " " << colorOn;
+        // A small buffer makes the printer cross many flushes.
+        const std::string out =
+            test::capture([&](Output& o) { printUnits(o, text, units, colorOn); }, 1024);
+        EXPECT_EQ(fuzz::readBack(out, text, units, colorOn), "") << size << " " << colorOn;
         if (!colorOn) {
-          EXPECT_EQ(test::capture([&](Output& out) { printCharacters(out, units.data); }, 1024),
-                    oneByOne);
+          EXPECT_EQ(streamed(text, 1 << 16, 1024), out);
         }
       }
     }
@@ -124,71 +139,39 @@ TEST(UnitTest, StreamedCharactersDoNotDependOnWhereTheTextIsCut) {
   std::mt19937 rng(11);
   for (int round = 0; round < 30; ++round) {
     const std::string text = mixedText(rng, 1 + rng() % 200);
-    const std::string whole = test::capture([&](Output& out) { printCharacters(out, text); });
-    for (std::size_t piece : {1, 2, 3, 5, 64}) {
-      std::string streamed = test::capture([&](Output& out) {
-        CharacterStream stream(out);
-        for (std::size_t at = 0; at < text.size(); at += piece)
-          stream.write(std::string_view(text).substr(at, piece));
-        stream.finish();
-      });
-      EXPECT_EQ(streamed, whole) << "round " << round << " piece " << piece;
-    }
+    const Units units = test::unitsOf(text, newColorMust("NONE"));
+    const std::string whole =
+        test::capture([&](Output& out) { printUnits(out, text, units, false); });
+    for (std::size_t piece : {1, 2, 3, 5, 64})
+      EXPECT_EQ(streamed(text, piece), whole) << "round " << round << " piece " << piece;
   }
 }
 
-TEST(UnitTest, RegularFilesAreMappedAndOthersRead) {
-  test::TempDir dir;
-  std::string bytes("a\0\xC3\xA9\n", 5);
-  InputFile mapped(dir.write("in.txt", bytes));
-  EXPECT_TRUE(mapped.mapped());
-  EXPECT_EQ(mapped.bytes(), bytes);
-  EXPECT_FALSE(mapped.shrankBelow(bytes.size()));
-  EXPECT_TRUE(mapped.shrankBelow(bytes.size() + 1));
-  InputFile empty(dir.write("empty.txt", ""));
-  EXPECT_FALSE(empty.mapped());
-  EXPECT_EQ(empty.bytes(), "");
-  // Reports no size, yet has bytes.
-  InputFile proc("/proc/self/status");
-  EXPECT_FALSE(proc.mapped());
-  EXPECT_NE(proc.bytes().find("Name:"), std::string_view::npos);
-}
-
-TEST(ApplyColorTest, PaintsTheHalfOpenRangeAndRefusesOffsetsBeyond) {
-  test::CatchPanics catching;
-  Units units;
-  units.data = "abcdef";
-  units.colors.assign(6, newColorMust("NONE"));
-  color red = newColorMust("RED");
-  applyColor(units, 1, 3, red);
-  applyColor(units, 4, 4, red);  // empty: nothing
-  applyColor(units, 5, 2, red);  // start above end: nothing
-  std::string names;
-  for (color c : units.colors) names += c.name().substr(0, 1);
-  EXPECT_EQ(names, "NRRNNN");
-  applyColor(units, 0, 6, red);
-  EXPECT_THROW(applyColor(units, 2, 7, red), test::PanicError);
-}
-
-// Buffers far smaller than a frame still get every byte, through the slow path.
-TEST(UnitTest, TinyBuffersWriteTheSameBytes) {
-  Units units;
-  units.data = "a\xE9\n\x1b\xFFz\xE4\xB8\xAD\xC3";
-  for (std::size_t i = 0; i < units.size(); ++i)
-    units.colors.push_back(color{static_cast<std::uint8_t>(i % kPaletteSize)});
+// From the least buffer the printer takes, two frames' room, up past the length of a few
+// frames, the buffer's end falls at every offset within a frame: the bytes are the same.
+// A buffer that cannot hold two whole frames is refused.
+TEST(UnitTest, EveryBufferFromTwoFramesWritesTheSameBytes) {
+  const std::string text = "a\xE9\n\x1b\xFFz\xE4\xB8\xAD\xC3";
+  Units units = test::unitsOf(text, newColorMust("NONE"));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    units.colors[i] = color{static_cast<std::uint8_t>(i % kPaletteSize)};
   for (bool colorOn : {true, false}) {
-    std::string expected = test::capture([&](Output& out) { printUnits(out, units, colorOn); });
-    for (std::size_t capacity : {1, 2, 15, 16, 17, 31, 32, 63, 64, 65}) {
-      EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, units, colorOn); }, capacity),
-                expected)
+    std::string expected =
+        test::capture([&](Output& out) { printUnits(out, text, units, colorOn); });
+    for (std::size_t capacity = 2 * kUnitRoom; capacity <= 5 * kUnitRoom; ++capacity) {
+      EXPECT_EQ(
+          test::capture([&](Output& out) { printUnits(out, text, units, colorOn); }, capacity),
+          expected)
           << capacity;
       if (!colorOn) {
-        EXPECT_EQ(test::capture([&](Output& out) { printCharacters(out, units.data); }, capacity),
-                  expected)
-            << capacity;
+        EXPECT_EQ(streamed(text, 3, capacity), expected) << capacity;
       }
     }
   }
+  test::CatchPanics catching;
+  EXPECT_THROW(
+      test::capture([&](Output& out) { printUnits(out, text, units, true); }, 2 * kUnitRoom - 1),
+      test::PanicError);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "main.h"
 #include "tests/harness.h"
+#include "tests/paint.h"
 #include "tunables.h"
 
 namespace tinct {
@@ -186,9 +187,7 @@ TEST(BundledRulesTest, EveryRuleFileLoadsAndColoursItsSample) {
     fs::path sample = examples / ("hello." + entry.path().stem().string());
     ASSERT_TRUE(fs::exists(sample));
     const InputFile input = loadInputFile(sample.string());
-    Units units{std::string(input.bytes()), {}};
-    units.colors.assign(units.size(), newColorMust("NONE"));
-    paintRules(stack, units);
+    const Units units = test::paintWhole(stack, input.bytes());
     std::size_t coloured = 0;
     for (color c : units.colors) coloured += c.name() != "NONE";
     EXPECT_GT(coloured, 0u);

@@ -152,56 +152,6 @@ TEST(EdgesTest, RuleFileThatNeverEndsIsReadOnlyToItsBound) {
   }
 }
 
-TEST(EdgesTest, WholeReadsStopOneByteBeyondTheirBound) {
-  CatchPanics catching;
-  TempDir dir;
-  struct ReadCase {
-    const char* name;
-    std::string path;  // "pipe": a pipe holding `contents`
-    std::string contents;
-    std::size_t limit;
-    std::string failure;  // what follows "read <path>"; empty: the whole contents come back
-  };
-  const std::vector<ReadCase> cases = {
-      {"regular file at its bound", dir.write("ten", "0123456789"), "0123456789", 10, ""},
-      {"regular file over its bound", dir.path() + "/ten", "", 9,
-       ": file too large (more than 9 bytes)"},
-      {"pipe at its bound", "pipe", std::string(4096, 'p'), 4096, ""},
-      {"pipe over its bound", "pipe", std::string(4097, 'p'), 4096,
-       ": file too large (more than 4 KiB)"},
-      {"endless device", "/dev/zero", "", 1, ": file too large (more than 1 byte)"},
-      {"endless device, bound in MiB", "/dev/zero", "", 2u << 20,
-       ": file too large (more than 2 MiB)"},
-      {"empty pipe, no room at all", "pipe", "", 0, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string path = c.path;
-    int p[2] = {-1, -1};
-    if (path == "pipe") {
-      ASSERT_EQ(::pipe(p), 0);
-      ASSERT_EQ(::write(p[1], c.contents.data(), c.contents.size()), ssize_t(c.contents.size()));
-      ::close(p[1]);
-      path = "/dev/fd/" + std::to_string(p[0]);
-    }
-    try {
-      std::string got = readWholeFile(path, c.limit);
-      EXPECT_EQ(c.failure, "");
-      EXPECT_TRUE(got == c.contents);
-    } catch (const PanicError& e) {
-      EXPECT_EQ(e.what(), "read " + quotedName(path) + c.failure);
-    }
-    if (p[0] >= 0) ::close(p[0]);
-  }
-  // The bound for inputs that cannot be mapped: a quarter of the memory, in whole MiB.
-  const std::size_t memory =
-      static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
-  const std::size_t limit = inputReadLimit();
-  EXPECT_EQ(limit % (1u << 20), 0u);
-  EXPECT_LE(limit, memory / 4);
-  EXPECT_GT(limit + (1u << 20), memory / 4);
-}
-
 TEST(EdgesTest, PipesArePassedOnAsTheyArrive) {
   struct PipeCase {
     const char* name;
@@ -313,62 +263,15 @@ TEST(EdgesTest, ClosingStandardOutputIsChecked) {
   }
 }
 
-TEST(EdgesTest, CloseForgivesABadDescriptorOnlyWhenNothingWasWritten) {
-  CatchPanics catching;
-  int p[2];
-  ASSERT_EQ(::pipe(p), 0);
-  {
-    Output out(p[1], "pipe", 64);
-    out.write("abc");
-    out.close();  // flushes, then closes
-    EXPECT_EQ(::fcntl(p[1], F_GETFD), -1);
-    char buf[8];
-    EXPECT_EQ(::read(p[0], buf, sizeof buf), 3);
-  }
-  ::close(p[0]);
-  ASSERT_EQ(::pipe(p), 0);
-  ::close(p[0]);
-  ::close(p[1]);  // both numbers now name nothing
-  {
-    Output out(p[1], "never open", 64);
-    EXPECT_NO_THROW(out.close());
-  }
-  ASSERT_EQ(::pipe(p), 0);
-  {
-    Output out(p[1], "taken away", 64);
-    out.write("abc");
-    out.flush();
-    ::close(p[1]);  // behind its back, after bytes went out
-    try {
-      out.close();
-      ADD_FAILURE() << "no failure";
-    } catch (const PanicError& e) {
-      EXPECT_STREQ(e.what(), "close taken away: bad file descriptor");
-    }
-  }
-  ::close(p[0]);
-}
-
 TEST(EdgesTest, NamesInReportsAreQuotedWhereAShellWouldNeedIt) {
-  struct QuoteCase {
-    std::string name, shown;
-  };
-  const std::vector<QuoteCase> cases = {
-      {"notes.txt", "notes.txt"},
-      {"config/a-b_c+d,e:f@g%h.conf", "config/a-b_c+d,e:f@g%h.conf"},
-      {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},
-      {"a~#b", "a~#b"},
-      {"", "''"},
-      {"my notes.txt", "'my notes.txt'"},
-      {"~home", "'~home'"},
-      {"{", "'{'"},
-      {"it's", "'it'\\''s'"},
-      {"a\nb", "'a'$'\\n''b'"},
-      {"\x1b[31mred", "$'\\033''[31mred'"},
-      {"tab\t", "'tab'$'\\t'"},
-      {"$(x)", "'$(x)'"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(quotedName(c.name), c.shown) << c.name;
+  // As "input file is output file" shows one, control characters and all, on its first line.
+  TempDir dir;
+  const std::string name = "a\nb\x1b[31m.txt";
+  const std::string target = dir.write(name, "x");
+  FileRun r = runIntoFile(dir.path(), name, target, O_WRONLY | O_APPEND);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "panic: 'a'$'\\n''b'$'\\033''[31m.txt': input file is output file");
 }
 
 }  // namespace

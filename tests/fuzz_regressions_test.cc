@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/checks.h"
+#include "tests/paint.h"
 
 namespace tinct::fuzz {
 namespace {
@@ -58,26 +59,29 @@ TEST(FuzzRegressionTest, SeedsHoldEveryCheck) {
 
 // The checks must be able to fail: a wrong expectation is caught.
 TEST(FuzzRegressionTest, ChecksCatchWhatTheyLookFor) {
-  Units units;
-  units.data = "a\xE9";
-  units.colors = {newColorMust("RED"), newColorMust("NONE")};
-  const std::string good = rendered(64, [&](Output& o) { printUnits(o, units, true); });
-  ASSERT_EQ(readBack(good, units, true), "");
+  const std::string text = "a\xE9";
+  Units units = test::unitsOf(text, newColorMust("NONE"));
+  units.colors[0] = newColorMust("RED");
+  const std::string good = rendered(64, [&](Output& o) { printUnits(o, text, units, true); });
+  ASSERT_EQ(readBack(good, text, units, true), "");
   struct Mutation {
     const char* name;
-    std::function<void(Units&, std::string&)> apply;
+    std::function<void(std::string&, Units&, std::string&)> apply;
   };
   const std::vector<Mutation> mutations = {
-      {"another colour", [](Units& u, std::string&) { u.colors[0] = newColorMust("BLUE"); }},
-      {"another byte", [](Units& u, std::string&) { u.data[1] = 'b'; }},
-      {"a byte more", [](Units&, std::string& out) { out += 'x'; }},
-      {"no final reset", [](Units&, std::string& out) { out.resize(out.size() - kReset.size()); }},
+      {"another colour",
+       [](std::string&, Units& u, std::string&) { u.colors[0] = newColorMust("BLUE"); }},
+      {"another byte", [](std::string& t, Units&, std::string&) { t[1] = 'b'; }},
+      {"a byte more", [](std::string&, Units&, std::string& out) { out += 'x'; }},
+      {"no final reset",
+       [](std::string&, Units&, std::string& out) { out.resize(out.size() - kReset.size()); }},
   };
   for (const auto& m : mutations) {
+    std::string t = text;
     Units u = units;
     std::string out = good;
-    m.apply(u, out);
-    EXPECT_NE(readBack(out, u, true), "") << m.name;
+    m.apply(t, u, out);
+    EXPECT_NE(readBack(out, t, u, true), "") << m.name;
   }
 
   const std::vector<std::pair<std::string, std::vector<std::size_t>>> starts = {

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -182,6 +183,21 @@ std::size_t drain(int fd, std::string* into, bool& open) {
   return 0;
 }
 
+// Waits until `pid` is blocked in a write to its standard output, as the kernel shows it;
+// false when that is not seen within a minute or the child has gone.
+bool blockedWritingOutput(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  for (int i = 0; i < 60000; ++i) {
+    std::ifstream f(path);
+    if (!f) return false;
+    std::string number, fd;
+    f >> number >> fd;  // "running" while it runs
+    if (number == std::to_string(SYS_write) && fd == "0x1") return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
 }  // namespace
 
 RunResult runTinct(const RunOptions& options) {
@@ -238,6 +254,7 @@ RunResult runTinct(const RunOptions& options) {
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     ::signal(SIGPIPE, SIG_DFL);
+    if (options.onStop) ::setpgid(0, 0);
     ::dup2(errPipe[1], 2);
     switch (options.sink) {
       case Sink::Pipe:
@@ -266,15 +283,27 @@ RunResult runTinct(const RunOptions& options) {
   ::close(errPipe[1]);
   if (outWrite >= 0) ::close(outWrite);
 
-  bool outOpen = outRead >= 0, errOpen = true, firstOutputSeen = false, signalSent = false;
+  bool outOpen = outRead >= 0, errOpen = true, firstOutputSeen = false, signalSent = false,
+       paused = false;
   while (outOpen || errOpen) {
     struct pollfd fds[2];
     int count = 0;
     if (outOpen) fds[count++] = {outRead, POLLIN, 0};
     if (errOpen) fds[count++] = {errPipe[0], POLLIN, 0};
-    if (::poll(fds, static_cast<nfds_t>(count), -1) < 0) {
+    const int ready = ::poll(fds, static_cast<nfds_t>(count), options.onStop ? 20 : -1);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       break;
+    }
+    if (ready == 0) {
+      // Quiet for a while: everything written so far has been read.
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOHANG) == 0 &&
+          info.si_pid == pid) {
+        result.outAtStops.push_back(result.outBytes);
+        options.onStop(pid);
+      }
+      continue;
     }
     for (int i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
@@ -283,6 +312,14 @@ RunResult runTinct(const RunOptions& options) {
         if (result.outBytes > 0 && options.onFirstOutput && !firstOutputSeen) {
           firstOutputSeen = true;
           options.onFirstOutput();
+        }
+        if (options.whilePaused && !paused && result.outBytes >= options.pauseAfter) {
+          paused = true;
+          if (!blockedWritingOutput(pid)) {
+            ::kill(pid, SIGKILL);
+            throw std::runtime_error("the child was never seen blocked writing its output");
+          }
+          options.whilePaused(pid);
         }
         if (options.sendSignal != 0 && !signalSent && result.outBytes >= options.sendSignalAfter) {
           signalSent = true;

@@ -57,6 +57,15 @@ struct RunOptions {
   /// Sent to the child once, as soon as `sendSignalAfter` bytes of output have arrived.
   int sendSignal = 0;
   std::uint64_t sendSignalAfter = 0;
+  /// Once `pauseAfter` bytes of output have arrived, nothing more is read until the child
+  /// is blocked writing to its standard output; `whilePaused` is then called with its pid,
+  /// and reading goes on. A point known to be reached, not a moment guessed by timing.
+  std::uint64_t pauseAfter = 0;
+  std::function<void(int pid)> whilePaused;
+  /// Called with the child's pid each time it is seen stopped, once all it wrote before
+  /// it stopped has been read. The child then runs in a process group of its own, so that
+  /// a stop signal stops it.
+  std::function<void(int pid)> onStop;
 };
 
 struct RunResult {
@@ -64,8 +73,9 @@ struct RunResult {
   std::string err;
   int status = -1;  ///< exit status, or -1 when ended by a signal
   int signal = 0;
-  std::uint64_t outBytes = 0;  ///< every byte that arrived, kept or not
-  bool skipped = false;        ///< the unprivileged user could not be taken on
+  std::uint64_t outBytes = 0;             ///< every byte that arrived, kept or not
+  bool skipped = false;                   ///< the unprivileged user could not be taken on
+  std::vector<std::uint64_t> outAtStops;  ///< bytes that had arrived at each stop seen
   std::string firstErrLine() const { return err.substr(0, err.find('\n')); }
 };
 

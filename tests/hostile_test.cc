@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -308,33 +309,165 @@ TEST_F(HostileTest, SignalsInTheMiddleOfColourLeaveTheTerminalClean) {
 namespace tinct::test {
 namespace {
 
-// A mapped input that shrinks under the coloured pass must not end it by SIGBUS, nor let
-// the zeros that now stand where the file ended reach the output: the run either ends well
-// with a prefix of what the file held, or reports the shrinking.
-TEST(MappedInputTest, ShrinkingUnderTheColouredPassNeverEndsItBySignal) {
+// Files changed by another program while tinct colours them, each change made while the
+// run is blocked writing into the terminal with the first hundred kilobytes read back, so
+// that the patterns have read the file as it was and the printer has most of it ahead.
+class ChangingInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.write("config/c.conf", "'x': RED\n"); }
+
+  RunResult runChanging(const std::string& name, std::function<void(const std::string&)> change) {
+    const std::string path = dir.path() + "/" + name;
+    return runTinct({.args = {name},
+                     .cwd = dir.path(),
+                     .sink = Sink::Terminal,
+                     .pauseAfter = 100 << 10,
+                     .whilePaused = [&](int) { change(path); }});
+  }
+
+  static void writeAt(const std::string& path, off_t at, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), at), ssize_t(bytes.size()));
+    ::close(fd);
+  }
+
   TempDir dir;
-  dir.write("config/c.conf", "'[a-z]+': BLUE\n'[0-9]+': YELLOW\n");
+};
+
+// A change that keeps the size is not seen, and cannot be: the run ends well, and every
+// byte is written as the character it is read as when it is printed, whole, within the
+// file, even a lead byte that its change left at the very end of a page-aligned file.
+TEST_F(ChangingInputTest, ChangedBytesAreWrittenAsTheCharactersTheyAreRead) {
+  struct Case {
+    std::size_t size;
+    std::size_t at;  // from the end
+    std::string bytes;
+  };
+  const std::size_t mib = 1 << 20;
+  for (const Case& c : {Case{4 * mib, 1, "\xF0"}, Case{4 * mib - 1, 1, "\xF0"},
+                        Case{4 * mib, 1, "\xC3"}, Case{4 * mib, 1, "\xE9"}, Case{mib, 1, "\xF0"},
+                        Case{mib / 4, 1, "\xF0"}, Case{8 * mib, 4 * mib, "\xE9\xFF\xC3"}}) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, changed " + std::to_string(c.at) +
+                 " from the end");
+    std::string content(c.size, 'a');
+    dir.write("in.c", content);
+    RunResult r = runChanging("in.c", [&](const std::string& path) {
+      writeAt(path, static_cast<off_t>(c.size - c.at), c.bytes);
+    });
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    content.replace(c.size - c.at, c.bytes.size(), c.bytes);
+    EXPECT_TRUE(unframe(r.out) == reencoded(content));
+  }
+}
+
+// A file rewritten in place, as an editor saves it, comes out as what it held up to where
+// the printer was and what it holds from there on: no byte of the output is invented.
+TEST_F(ChangingInputTest, FileRewrittenInPlaceIsWrittenAsItIsRead) {
+  const std::size_t size = 4 << 20;
+  dir.write("in.c", std::string(size, 'a'));
+  RunResult r = runChanging(
+      "in.c", [&](const std::string& path) { writeAt(path, 0, std::string(size, 'b')); });
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 0);
+  const std::string got = unframe(r.out);
+  const std::size_t k = got.find('b');
+  ASSERT_NE(k, std::string::npos);
+  EXPECT_GE(k, std::size_t{100} << 10 >> 3);  // a frame of NONE is eight bytes
+  EXPECT_TRUE(got == std::string(k, 'a') + std::string(size - k, 'b'));
+}
+
+// A file that shrinks below what is to be printed ends the run with a report after a true
+// prefix, never by a signal; one truncated and written again longer, as a log rotated by
+// copy and truncate, comes out as whole characters of what it held and holds.
+TEST_F(ChangingInputTest, ShrinkingIsReportedAndATruncatedFileRegrownIsWrittenWhole) {
   std::mt19937 rng(4);
   std::string original;
   while (original.size() < (32u << 20)) original += "word " + std::to_string(rng() % 1000) + "\n";
-  // Not on a page boundary, so that the last page left holds zeros past the new end.
-  for (off_t size : {off_t{(1 << 20) + 100}, off_t{0}}) {
-    SCOPED_TRACE(size);
-    const std::string path = dir.write("big.c", original);
-    RunResult r = runTinct(
-        {.args = {"big.c"}, .cwd = dir.path(), .sink = Sink::Terminal, .onFirstOutput = [&] {
-           ASSERT_EQ(::truncate(path.c_str(), size), 0);
-         }});
+  std::string cyrillic;
+  while (cyrillic.size() < (40u << 20)) cyrillic += "\xD1\x81\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE ";
+  struct Case {
+    const char* name;
+    off_t size;  // truncated to
+    const std::string* regrown;
+  };
+  for (const Case& c : {Case{"truncated off a page boundary", (1 << 20) + 100, nullptr},
+                        Case{"truncated to nothing", 0, nullptr},
+                        Case{"truncated and rewritten longer", 0, &cyrillic}}) {
+    SCOPED_TRACE(c.name);
+    dir.write("big.c", original);
+    RunResult r = runChanging("big.c", [&](const std::string& path) {
+      ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+      if (c.regrown != nullptr) writeAt(path, 0, *c.regrown);
+    });
     EXPECT_EQ(r.signal, 0);
-    if (r.status == 2) {
+    const std::string got = unframe(r.out);              // fails on anything but whole frames
+    EXPECT_GE(got.size(), std::size_t{100} << 10 >> 3);  // frames of NONE, eight bytes each
+    if (c.regrown == nullptr) {
+      EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.firstErrLine(), "panic: read big.c: the file shrank while it was read");
+      EXPECT_TRUE(got == original.substr(0, got.size()));
     } else {
+      // Longer again when the run goes on, so nothing tells it shrank: the mapped length is
+      // printed, what it held up to where the printer was and what it holds from there.
       EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      std::size_t k = 0;
+      while (k < got.size() && k < original.size() && got[k] == original[k]) ++k;
+      EXPECT_TRUE(got ==
+                  original.substr(0, k) + reencoded(c.regrown->substr(k, original.size() - k)));
     }
-    const std::string got = unframe(r.out);
-    EXPECT_GT(got.size(), 0u);
-    EXPECT_TRUE(got == original.substr(0, got.size()));
   }
+}
+
+// The copy the patterns read holds what it needs, not three bytes for every byte after the
+// first that is not UTF-8: a large file that starts with one colours where it fits.
+TEST_F(ChangingInputTest, CopyForThePatternsTakesWhatItHolds) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+  const std::string path = dir.write("sparse.c", "\xE9");
+  ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
+  // The mapping and the copy, 1 GiB each, fit; three for the copy would not.
+  RunResult r = runTinct({.args = {"sparse.c"},
+                          .cwd = dir.path(),
+                          .sink = Sink::Terminal,
+                          .discard = true,
+                          .addressSpace = std::uint64_t{5} << 29,
+                          .sendSignal = SIGTERM,
+                          .sendSignalAfter = 1});
+  EXPECT_EQ(r.firstErrLine(), "");
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_GT(r.outBytes, 0u);
+#endif
+}
+
+// Stopped by Ctrl-Z in the middle of its output, tinct finishes the write in flight and
+// leaves the terminal in no colour before it stops; continued, it writes the rest, so that
+// the whole is what a run without the stop writes with one reset more where it stopped.
+TEST_F(ChangingInputTest, StoppedMidOutputLeavesTheTerminalBetweenCharacters) {
+  dir.write("in.c", std::string(4 << 20, 'x'));
+  RunResult whole = runTinct({.args = {"in.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
+  ASSERT_EQ(whole.status, 0);
+  RunResult r = runTinct({.args = {"in.c"},
+                          .cwd = dir.path(),
+                          .sink = Sink::Terminal,
+                          .pauseAfter = 100 << 10,
+                          .whilePaused = [](int pid) { ::kill(pid, SIGTSTP); },
+                          .onStop = [](int pid) { ::kill(pid, SIGCONT); }});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.signal, 0);
+  ASSERT_EQ(r.outAtStops.size(), 1u);
+  const std::size_t at = r.outAtStops[0];
+  const std::string reset = "\x1b[0m";
+  ASSERT_GE(at, reset.size() + (100 << 10));
+  EXPECT_EQ(r.out.substr(at - reset.size(), reset.size()), reset);
+  const std::size_t cut = at - reset.size();
+  // Where it stopped, the output stood between two frames.
+  EXPECT_EQ(whole.out.compare(cut, 4, "\x1b[31"), 0);
+  EXPECT_TRUE(r.out == whole.out.substr(0, cut) + reset + whole.out.substr(cut));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "platform/output.h"
 #include "tests/capture.h"
 #include "tests/harness.h"
+#include "tests/paint.h"
 #include "tunables.h"
 
 namespace tinct {
@@ -22,19 +25,15 @@ char letterOf(color c) {
   return letters[c.index];
 }
 
+// Rules from (pattern, colour) pairs, failing the test for a pattern that does not compile.
+Stack<regColor> stackOf(const std::vector<std::pair<std::string, std::string>>& rules) {
+  return test::rulesOf(rules, [](const std::string& err) { ADD_FAILURE() << err; });
+}
+
 std::string paint(const std::vector<std::pair<std::string, std::string>>& rules,
                   const std::string& input) {
-  auto stack = NewStack<regColor>(rules.size());
-  for (const auto& [pattern, colour] : rules) {
-    regColor rule;
-    EXPECT_EQ(compilePattern(pattern, rule.re), "") << pattern;
-    rule.clr = newColorMust(colour);
-    stack.Push(std::move(rule));
-  }
-  Units units;
-  units.data = input;
-  units.colors.assign(input.size(), newColorMust("NONE"));
-  paintRules(stack, units);
+  auto stack = stackOf(rules);
+  const Units units = test::paintWhole(stack, input);
   EXPECT_TRUE(stack.elements.empty());
   std::string letters;
   for (color c : units.colors) letters += letterOf(c);
@@ -117,29 +116,28 @@ TEST(PaintAndPrintTest, WindowsChangeNoByteOfTheOutput) {
                                              "\xE4\xB8\xAD",
                                              "\xF0\x9F\x98\x80",
                                              "\xE4\xB8"};
+  // Rules whose first match, if any, lies beyond the first look at the text: in the longer
+  // rounds they are asked in one pass whether they match at all.
+  const std::vector<std::pair<std::string, std::string>> late = {{"Q+", "ORANGE"}, {"W", "WHITE"}};
   for (int round = 0; round < 40; ++round) {
     std::string input;
-    std::size_t size = rng() % 3000;
+    const bool longer = round % 8 == 7;
+    std::size_t size = rng() % 3000 + (longer ? kMatchProbe + 1000 : 0);
     while (input.size() < size) input += alphabet[rng() % alphabet.size()];
-    auto stackOf = [&] {
-      auto stack = NewStack<regColor>(rules.size());
-      for (std::size_t r = 0; r < rules.size(); ++r) {
-        if ((round >> (r % 5)) & 1 && r > 0) continue;  // a different subset each round
-        regColor rule;
-        EXPECT_EQ(compilePattern(rules[r].first, rule.re), "");
-        rule.clr = newColorMust(rules[r].second);
-        stack.Push(std::move(rule));
-      }
-      return stack;
-    };
-    Units whole{input, std::vector<color>(input.size(), newColorMust("NONE"))};
-    auto stack = stackOf();
-    paintRules(stack, whole);
+    if (longer) input.insert(kMatchProbe + rng() % 1000, "QQ");
+    std::vector<std::pair<std::string, std::string>> chosen = late;
+    for (std::size_t r = 0; r < rules.size(); ++r) {
+      if ((round >> (r % 5)) & 1 && r > 0) continue;  // a different subset each round
+      chosen.push_back(rules[r]);
+    }
+    auto stack = stackOf(chosen);
+    const Units whole = test::paintWhole(stack, input);
     for (bool colorOn : {true, false}) {
       const std::string expected =
-          test::capture([&](Output& out) { printUnits(out, whole, colorOn); });
+          test::capture([&](Output& out) { printUnits(out, input, whole, colorOn); },
+                        (input.size() + 2) * kUnitRoom);
       for (std::size_t window : {1, 2, 3, 7, 64, 1000, 100000}) {
-        auto again = stackOf();
+        auto again = stackOf(chosen);
         std::size_t reached = 0;
         std::string got = test::capture(
             [&](Output& out) {
@@ -148,7 +146,7 @@ TEST(PaintAndPrintTest, WindowsChangeNoByteOfTheOutput) {
                 reached = end;
               });
             },
-            1024);
+            (window + 1) * kUnitRoom);
         EXPECT_TRUE(got == expected) << "round " << round << " window " << window;
         EXPECT_EQ(reached, input.size());
       }
@@ -177,13 +175,7 @@ TEST(PaintAndPrintTest, ACharacterTakesTheColourOfItsFirstByte) {
   };
   for (const auto& c : cases) {
     for (std::size_t window : {1, 2, 1024}) {
-      auto stack = NewStack<regColor>(c.rules.size());
-      for (const auto& [pattern, colour] : c.rules) {
-        regColor rule;
-        EXPECT_EQ(compilePattern(pattern, rule.re), "");
-        rule.clr = newColorMust(colour);
-        stack.Push(std::move(rule));
-      }
+      auto stack = stackOf(c.rules);
       EXPECT_EQ(
           test::capture([&](Output& out) { paintAndPrint(stack, "\xC3\xA9", out, true, window); }),
           c.written)
@@ -208,26 +200,44 @@ TEST(PaintAndPrintTest, RulesWithNoMatchNearTheStartStillPaintWhatLiesFarther) {
   input += "#end";
   const std::vector<std::pair<std::string, std::string>> rules = {
       {"Z+", "RED"}, {"#end$", "MAGENTA"}, {"q", "BLUE"}, {"x", "CYAN"}, {"b", "GREEN"}};
-  auto stackOf = [&] {
-    auto stack = NewStack<regColor>(rules.size());
-    for (const auto& [pattern, colour] : rules) {
-      regColor rule;
-      EXPECT_EQ(compilePattern(pattern, rule.re), "");
-      rule.clr = newColorMust(colour);
-      stack.Push(std::move(rule));
-    }
-    return stack;
-  };
-  Units whole{input, std::vector<color>(input.size(), newColorMust("NONE"))};
-  auto stack = stackOf();
-  paintRules(stack, whole);
-  const std::string expected = test::capture([&](Output& out) { printUnits(out, whole, true); });
-  auto again = stackOf();
+  auto stack = stackOf(rules);
+  const Units whole = test::paintWhole(stack, input);
+  const std::string expected = test::capture(
+      [&](Output& out) { printUnits(out, input, whole, true); }, (input.size() + 2) * kUnitRoom);
+  auto again = stackOf(rules);
   const std::string got = test::capture(
       [&](Output& out) { paintAndPrint(again, input, out, true, kPaintWindow); }, 1 << 16);
   EXPECT_TRUE(got == expected);
   EXPECT_NE(got.find("\x1b[31mZ\x1b[0m"), std::string::npos);
   EXPECT_NE(got.find("\x1b[38;2;254;141;255md\x1b[0m"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tinct
+
+namespace tinct {
+namespace {
+
+// Nothing of a window may reach the descriptor before the check made for it, however large
+// the window asked for: a file that shrank must not have bytes of its lost part printed.
+TEST(PaintAndPrintTest, NoWindowIsWrittenBeforeItsCheck) {
+  const std::string input(64 << 10, '\0');
+  auto stack = stackOf({{"x", "RED"}});
+  const std::size_t frame = std::string("\x1b[m\x00\x1b[0m", 8).size();
+  std::size_t checked = 0, checks = 0;
+  test::capture(
+      [&](Output& out) {
+        paintAndPrint(stack, input, out, true, 16 << 10, [&](std::size_t end) {
+          struct stat st;
+          ASSERT_EQ(::fstat(out.fd(), &st), 0);
+          EXPECT_EQ(static_cast<std::size_t>(st.st_size), checked * frame) << "at " << end;
+          checked = end;
+          ++checks;
+        });
+      },
+      4096);
+  EXPECT_EQ(checked, input.size());
+  EXPECT_GT(checks, 4u);
 }
 
 }  // namespace

@@ -141,6 +141,10 @@ TEST(CompileTest, AnyMemoryBoundGivesTheDefaultVerdict) {
       {fits, ""},
       {tooLarge, "invalid pattern `" + tooLarge + "`: pattern too large - compile failed"},
       {"(abc", "invalid pattern `(abc`: missing ): (abc"},
+      // A long one is quoted by its beginning, cut between characters, and its length.
+      {std::string(255, 'a') + "\xC3\xA9(",
+       "invalid pattern `" + std::string(255, 'a') +
+           "...` (258 bytes): missing ): " + std::string(255, 'a') + "... (258 bytes)"},
   };
   const std::size_t bounds[] = {1, 64 << 10, SIZE_MAX};
   for (const auto& [pattern, failure] : cases) {

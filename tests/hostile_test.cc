@@ -223,6 +223,24 @@ TEST_F(HostileTest, HugeRuleFiles) {
   }
 }
 
+// What the rule stack reserves follows the entries, not the lines of the file: a rule file
+// of blank lines and one entry fits where a slot for every line would not.
+TEST_F(HostileTest, RuleFileOfManyLinesHoldsOnlyItsEntries) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+  dir.write("x.c", "int x;\n");
+  dir.write("config/c.conf", std::string(40 << 20, '\n') + "'int': CYAN\n");
+  RunResult r = runTinct({.args = {"x.c"},
+                          .cwd = dir.path(),
+                          .sink = Sink::Terminal,
+                          .addressSpace = std::uint64_t{400} << 20});
+  EXPECT_EQ(r.firstErrLine(), "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(unframe(r.out), "int x;\n");
+#endif
+}
+
 TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";

@@ -17,6 +17,7 @@ enum colour { COLOUR_RED, COLOUR_GREEN = 1'000 };
 // A "quoted" word here opens no string; in a string, /* and // open no comment.
 static const char* const FILTER = "*Test:*Test/*";
 static const char* const HOME = "http://example.org/hello";  // a comment again
+static int shown = 1; /* a lone " in here */ static const char* const END = "end";
 static const char* const HELP = "usage: hello NAME...\n\
   greets each NAME in turn\n";
 

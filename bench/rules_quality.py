@@ -169,8 +169,10 @@ TOKEN_OVERRIDES = {
     # unlike Python's docstrings.
     'php': {String.Doc: 'comment'},
     # Links: Pygments calls the text Name.Tag and the target Name.Attribute;
-    # inline code is String.Backtick, list markers and > Keyword.
-    'md': {Name.Tag: 'link', Name.Attribute: 'link'},
+    # inline code is String.Backtick, list markers and > Keyword. Name.Label
+    # is the reference of a link, in [text][ref] and in a definition
+    # [ref]: https://..., link markup as much as the target is.
+    'md': {Name.Tag: 'link', Name.Attribute: 'link', Name.Label: 'link'},
     # The ! of a context diff's changed lines.
     'diff': {Generic.Strong: 'changed'},
     'patch': {Generic.Strong: 'changed'},
@@ -195,9 +197,11 @@ def token_class(ext, ttype, value):
             return overrides[t]
         t = t.parent
     if (ext in ('html',) and ttype in Token.Punctuation
-            and value.strip() in ('<', '</', '>', '/>')):
+            and value.strip() in ('<', '</', '>', '/>', '/')):
         # XmlLexer puts the brackets of a tag into its Name.Tag token,
-        # HtmlLexer makes them Punctuation; both mean the tag.
+        # HtmlLexer makes them Punctuation; both mean the tag. HtmlLexer
+        # gives the / of </p> and <br/> a token of its own, and makes no
+        # other / Punctuation (a script's or style sheet's is an Operator).
         return 'keyword'
     if ext in ('yaml', 'yml') and ttype in Literal.Scalar.Plain:
         if YAML_NUMBER.fullmatch(value):
@@ -255,7 +259,8 @@ COLOUR_MAPS = {
            'MAGENTA': ('preprocessor', 'other'),      # attributes; macros
            'CYAN': ('keyword', 'other')},             # primitives; types
     'swift': {'ORANGE': 'keyword', 'MAGENTA': ('preprocessor', 'other')},
-    'sh': {'ORANGE': 'other', 'YELLOW': 'other'},   # $variables; --options
+    'sh': {'ORANGE': 'other',                       # $variables
+           'YELLOW': ('other', 'number')},          # --options; numbers
     'sql': {'ORANGE': ('keyword', 'other'),         # null, true; parameters
             'CYAN': ('keyword', 'other'),           # types; "quoted names"
             'MAGENTA': 'other'},                    # common functions
@@ -357,6 +362,42 @@ def _sql_lone_dots(text, tokens):
             if t in Number and not any(c.isdigit() for c in v)]
 
 
+def _ini_continuations(text, tokens):
+    # configparser carries a value on over indented lines; IniLexer reads each
+    # such line as a new key.
+    out, pos, in_value = [], 0, False
+    for line in text.splitlines(keepends=True):
+        stripped = line.strip()
+        if not stripped:
+            pass  # blank lines may lie inside a value
+        elif line[0] in ' \t' and in_value:
+            if not stripped.startswith(('#', ';')):
+                out.append((pos, pos + len(line)))
+        elif stripped.startswith(('[', '#', ';')):
+            in_value = stripped.startswith(('#', ';')) and in_value
+        else:
+            in_value = line[0] not in ' \t' and ('=' in line or ':' in line)
+        pos += len(line)
+    return out
+
+
+def _md_html_comments(text, tokens):
+    return [(m.start(), m.end()) for m in re.finditer(r'(?s)<!--.*?-->', text)]
+
+
+def _md_code_label_definitions(text, tokens):
+    return [(m.start(), m.end()) for m in re.finditer(
+        r'(?m)^[ ]{0,3}\[`[^\]\n]*`\]:[^\n]*', text)]
+
+
+def _md_other_fences(text, tokens):
+    # Fences of four or more backticks, and ```{directive} ones: the code
+    # between them only, as for the fences that name a language.
+    return [(m.start(2), m.end(2)) for m in re.finditer(
+        r'(?ms)^[ \t]{0,3}(````+|```\{)[^\n]*\n(.*?)^[ \t]{0,3}```+[ \t]*$',
+        text)]
+
+
 def _md_text_blocks(text, tokens):
     return [(m.start(), m.end()) for m in re.finditer(
         r'(?ms)^[ \t]{0,3}~~~.*?^[ \t]{0,3}~~~[^\n]*|<!--.*?-->', text)]
@@ -399,12 +440,74 @@ EXCLUSIONS = [
     (('md',), 'code in ``` fences that name a language',
      'MarkdownLexer colours it as that language; a Markdown view shows it as '
      'code', '```js / const x = 1; / ```', _md_fenced_code),
+    (('ini', 'cfg'), 'continuation lines read as keys',
+     'IniLexer reads an indented line after a key as a new key; configparser '
+     'carries the value on over it', 'commands = / \tpytest {posargs}',
+     _ini_continuations, 'keyword'),
+    (('md',), 'markup inside HTML comments',
+     'MarkdownLexer reads list markers and code spans inside <!-- -->',
+     '<!-- YAML / - version: v1 -->', _md_html_comments),
+    (('md',), 'link definitions whose label is code',
+     'MarkdownLexer reads the whole line as text',
+     '[`Object.keys`]: https://...', _md_code_label_definitions, 'other'),
+    (('md',), 'code in fences of four backticks and in ```{name} fences',
+     'MarkdownLexer knows neither as a fence', '```` / ```{note}',
+     _md_other_fences),
     (('md',), 'autolinks',
      'MarkdownLexer reads <https://...> as text', '<https://example.org>',
      _md_autolinks, 'other'),
     (('md',), 'inline links it does not see',
      'MarkdownLexer reads a link as text after a bracket or when its text '
      'is code', '([`f()`](api.md#f))', _md_inline_links, 'other'),
+]
+
+
+# Where a rule file cannot follow the language (RE2 has no look-behind and no
+# back-references, and cannot count): (rule sets, what, reason, example).
+# These are counted like any other disagreement; the report lists them so
+# that a reader knows which misses are the patterns' own.
+LIMITS = [
+    (('c', 'h', 'cpp', 'cc', 'hpp'), 'a quote in a comment after code reads as a string',
+     'no look-behind: only a comment that begins a line is known to lie outside a string',
+     'x; // "a"'),
+    (('c', 'h', 'cpp', 'cc', 'hpp'), 'a string holding */ is left plain',
+     'strings are kept from pairing quotes across the end of a comment', 's = "a */ b";'),
+    (('c', 'h', 'cpp', 'cc', 'hpp'), '#if 0 is grey two levels deep only',
+     'a pattern cannot count nesting', 'a third #ifdef inside #if 0'),
+    (('cpp', 'cc', 'hpp'), 'a raw string ends at the first )" of a short delimiter',
+     'no back-references', 'R"x()")x"'),
+    (('js', 'cjs', 'mjs', 'jsx'), 'a regular expression after return reads as division',
+     'no look-behind', 'return /^9\\./.test(x)'),
+    (('js', 'cjs', 'mjs', 'jsx'), 'code in ${...} is not coloured word by word; nesting is bounded',
+     'a pattern cannot count braces', '`${`${x}`}`'),
+    (('sh',), 'heredocs with other delimiters than the usual ones read as commands',
+     'no back-references: only listed delimiters (EOF, END, EOT, ...) are known',
+     'cat <<BANNER ... BANNER'),
+    (('sh',), '$ and # inside single-quoted strings that start mid-word',
+     'a quote is known only at the start of a word', "x'$1'"),
+    (('sql',), 'dollar-quoted text that is not code reads as code',
+     'the tag cannot be matched back', '$x$it\'s$x$'),
+    (('cmake',), '# lines in several-line strings; brackets with more than ten =',
+     'each count of = is its own alternative; quotes cannot be seen', '#[===========['),
+    (('yaml', 'yml'), 'a block scalar under a key at column 40 or more reads as YAML',
+     'one alternative per indentation up to 39; indentation cannot be matched back',
+     '40 spaces, then key: |'),
+    (('yaml', 'yml'), 'a quote after ": " inside a comment opens a string',
+     "a key's colon cannot be told from one inside text", "# e.g. key: 'x"),
+    (('css', 'scss'), 'an unlisted pseudo-class at the start of a line reads as a property',
+     'a colon cannot tell a:hover from color:red', 'a:left'),
+    (('ini', 'cfg'), 'only a key at column 0 opens a continuation',
+     "one line's indentation cannot be compared with another's", '  key = / more'),
+    (('md',), 'a fence of six or more backticks closes at the first of five or more',
+     "the opening's length cannot be matched back", '``````'),
+    (('json',), 'a key holding a colon takes the key colour up to it; a value starting '
+     'with a blank, comma or bracket shows its colon plain',
+     'a closing quote cannot be told from an opening one', '"test:unit": 1'),
+    (('html',), 'tags inside script text read as tags; name=value in running text as an '
+     'attribute', 'the markup rules come first and cannot see where they stand',
+     '// a <b> here'),
+    (('html',), 'element selectors in a style sheet are plain',
+     'a selector is told from a value only by the brace depth', 'body { ... }'),
 ]
 
 
@@ -598,7 +701,10 @@ def read_sample(path, max_bytes):
 # library files are XML named .cfg.
 def other_format(ext, text):
     if ext in ('ini', 'cfg'):
-        return text.lstrip().startswith('<')
+        # XML (cppcheck's library files) and YAML (a %YAML directive, as
+        # python3-yaml's example highlighter configuration has) named .cfg.
+        head = text.lstrip()
+        return head.startswith('<') or head.startswith('%YAML')
     return False
 
 
@@ -976,6 +1082,10 @@ def report(results, samples, opts, elapsed, out):
     if peer_failed:
         w('  highlight did not read back %d files exactly; the peer column '
           'leaves them out\n' % peer_failed)
+    w('\nKnown limits of the rules (counted as disagreements, not left out):\n')
+    for sets, what, reason, example in LIMITS:
+        if any(e in figures for e in sets):
+            w('  %-12s %s: %s (e.g. %s)\n' % (','.join(sets), what, reason, example))
     if failures:
         w('\nFiles tinct could not be measured on (left out):\n')
         for r in failures:

@@ -506,6 +506,9 @@ LIMITS = [
     (('html',), 'tags inside script text read as tags; name=value in running text as an '
      'attribute', 'the markup rules come first and cannot see where they stand',
      '// a <b> here'),
+    (('html',), 'a comment is read from the last <!-- before its -->',
+     'a comment body may not hold another opener, so that no match is read back '
+     'to the one before and the pass stays linear', '<!-- a <!-- b -->'),
     (('html',), 'element selectors in a style sheet are plain',
      'a selector is told from a value only by the brace depth', 'body { ... }'),
 ]

@@ -474,6 +474,11 @@ LIMITS = [
      'strings are kept from pairing quotes across the end of a comment', 's = "a */ b";'),
     (('c', 'h', 'cpp', 'cc', 'hpp'), '#if 0 is grey two levels deep only',
      'a pattern cannot count nesting', 'a third #ifdef inside #if 0'),
+    (('c', 'h', 'cpp', 'cc', 'hpp'), 'a /* below the first line of a block comment starts it '
+     'there', 'a match that may hold its own opener is read back to the match before, '
+     'which makes the pass slow', '/* see / src/*.c */'),
+    (('cpp', 'cc', 'hpp'), 'a raw string holding a word-initial R" is not shielded',
+     'same reason', 'R"({"R": 1})"'),
     (('cpp', 'cc', 'hpp'), 'a raw string ends at the first )" of a short delimiter',
      'no back-references', 'R"x()")x"'),
     (('js', 'cjs', 'mjs', 'jsx'), 'a regular expression after return reads as division',

@@ -72,8 +72,8 @@ class Subject {
   /// Offset in the input of offset `t` of `text()`.
   std::size_t toInput(std::size_t t) const { return map_.empty() ? t : map_.toInput(t); }
   bool reencoded() const { return !map_.empty(); }
-  /// The first input byte at or after `i` that starts no valid sequence, or SIZE_MAX: the
-  /// printers learn the characters' bounds from it without checking the bytes again.
+  /// The first input byte at or after `i` that starts no valid sequence, as the map holds
+  /// it, or SIZE_MAX. The printer does not rely on it: it reads every character afresh.
   std::size_t nextInvalid(std::size_t i) const {
     return map_.empty() ? SIZE_MAX : map_.nextReplaced(i);
   }

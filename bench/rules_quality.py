@@ -523,6 +523,18 @@ LIMITS = [
 ]
 
 
+# The tables of each family of languages (bench/quality/*.py), read in name
+# order after the ones above: each file extends LEXERS, PEER_SYNTAX,
+# PEER_KEYWORDS, TOKEN_OVERRIDES, COLOUR_MAPS, EXTRA_NAMES, EXCLUSIONS, LIMITS
+# or NO_LEXER for its own rule sets, so that a family's reference, peer and
+# known limits sit in one place beside its rules.
+_FAMILY_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'quality')
+for _name in sorted(os.listdir(_FAMILY_DIR)) if os.path.isdir(_FAMILY_DIR) else ():
+    if _name.endswith('.py'):
+        with open(os.path.join(_FAMILY_DIR, _name), encoding='utf-8') as _f:
+            exec(compile(_f.read(), os.path.join(_FAMILY_DIR, _name), 'exec'), globals())
+
+
 def exclusion_key(entry):
     return '%s: %s' % (','.join(entry[0]), entry[1])
 

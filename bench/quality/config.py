@@ -1,0 +1,38 @@
+# Reference tables of the configuration, data and repository file rule sets,
+# read by bench/rules_quality.py after its own.
+
+# systemd units: IniLexer reads them by file name, keys as Name.Attribute and
+# every value as String, as it reads INI; the same readings apply to them.
+SYSTEMD = ('service', 'socket', 'timer', 'target', 'mount', 'automount',
+           'path', 'slice', 'network', 'netdev', 'link', 'swap', 'scope')
+LEXERS.update({e: 'ini' for e in SYSTEMD})
+# Desktop entries are the format systemd units are modelled on; Pygments has
+# no lexer of their own, and IniLexer reads them as they are written.
+LEXERS.update({'desktop': 'ini'})
+PEER_SYNTAX.update({e: 'ini' for e in SYSTEMD + ('desktop',)})
+TOKEN_OVERRIDES.update({e: {Name.Attribute: 'keyword'}
+                        for e in SYSTEMD + ('desktop',)})
+EXCLUSIONS += [
+    (SYSTEMD + ('desktop',), 'unquoted values',
+     'IniLexer calls every value String, numbers and booleans too',
+     'Restart=no', _ini_plain_values),
+]
+
+
+def _mid_line_comments(text, tokens):
+    # Comment tokens that do not begin their line.
+    out = []
+    for s, t, v in tokens:
+        if t in Comment:
+            line_start = text.rfind('\n', 0, s) + 1
+            if text[line_start:s].strip():
+                out.append((s, s + len(v)))
+    return out
+
+
+EXCLUSIONS += [
+    (SYSTEMD + ('desktop',), 'a ; or # inside a value read as a comment',
+     'IniLexer ends a value at them; systemd and desktop entries take a '
+     'comment only at the start of a line, and ; separates list items',
+     'MimeType=text/plain;text/x-c;', _mid_line_comments),
+]

@@ -36,3 +36,7 @@ EXCLUSIONS += [
      'comment only at the start of a line, and ; separates list items',
      'MimeType=text/plain;text/x-c;', _mid_line_comments),
 ]
+
+# Keys of .properties files, as for INI: PropertiesLexer calls them
+# Name.Attribute; every value is String, as Java reads it.
+TOKEN_OVERRIDES.update({'properties': {Name.Attribute: 'keyword'}})

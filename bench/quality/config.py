@@ -40,3 +40,21 @@ EXCLUSIONS += [
 # Keys of .properties files, as for INI: PropertiesLexer calls them
 # Name.Attribute; every value is String, as Java reads it.
 TOKEN_OVERRIDES.update({'properties': {Name.Attribute: 'keyword'}})
+
+# pkg-config files hold no strings: PkgConfigLexer calls the ${ and } of a
+# reference String.Interpol and the name between them Name.Attribute, as it
+# calls the name where it is defined; the whole reference is the variable.
+TOKEN_OVERRIDES.update({'pc': {String.Interpol: 'other'}})
+
+
+def _pc_after_empty_field(text, tokens):
+    # The line after a field with nothing after its colon.
+    return [(m.start(1), m.end(1)) for m in re.finditer(
+        r'(?m)^[A-Za-z][\w.]*:[ \t]*\n([^\n]*)', text)]
+
+
+EXCLUSIONS += [
+    (('pc',), 'the line after an empty field',
+     'PkgConfigLexer reads it as the value of the field before',
+     'Requires: / Libs: -lz', _pc_after_empty_field),
+]

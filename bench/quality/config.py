@@ -58,3 +58,26 @@ EXCLUSIONS += [
      'PkgConfigLexer reads it as the value of the field before',
      'Requires: / Libs: -lz', _pc_after_empty_field),
 ]
+
+# Certificates, keys and requests are the armour AsciiArmorLexer reads as
+# .pem, under other names.
+LEXERS.update({'pem': 'asc', 'crt': 'asc', 'key': 'asc', 'csr': 'asc',
+               'cer': 'asc', 'asc': 'asc'})
+
+
+def _armour_lost(text, tokens):
+    # From the first header name that runs over a line end to the end.
+    for s, t, v in tokens:
+        if t in Name.Attribute and '\n' in v:
+            return [(s, len(text))]
+    return []
+
+
+EXCLUSIONS += [
+    (('pem', 'crt', 'key', 'csr', 'cer', 'asc'),
+     'all after a header name read over line ends',
+     "AsciiArmorLexer's header pattern runs over lines to the next colon, "
+     'swallowing the END line (a certificate bundle with "# Issuer:" notes '
+     'between the blocks); it reads everything after as block text',
+     '-----END CERTIFICATE----- / # Issuer: CN=...', _armour_lost),
+]

@@ -19,7 +19,8 @@ pseudo-terminal (colour off never runs the rules):
 
 A case FAILS when its time grows more than 1.25 times as fast as its size (5x for 100 KB
 to 400 KB), or when it takes more than --limit seconds per 100 KB at any size. Times are
-wall seconds, the best of --runs; a run still going at --timeout seconds per 100 KB is
+tinct's CPU seconds (user and system), the best of --runs, which a shared machine
+disturbs less than wall time; a run still going at --timeout wall seconds per 100 KB is
 stopped and shown as >T. The growth is not judged below --floor seconds at the largest
 size, where the start-up of the process is most of what is measured.
 
@@ -352,8 +353,11 @@ def timed_run(tinct, cwd, path, timeout):
     finally:
         os.close(master)
     err = proc.stderr.read().decode('utf-8', 'replace')
-    rc = proc.wait()
-    elapsed = time.monotonic() - start
+    # CPU time rather than wall time: the machine is shared, and a pass that is
+    # quadratic spends its time computing, not waiting for the terminal.
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = rc = os.waitstatus_to_exitcode(status)
+    elapsed = usage.ru_utime + usage.ru_stime
     if killed:
         return None, ''
     if rc != 0:
@@ -408,7 +412,7 @@ def main():
     ap.add_argument('--limit', type=float, default=1.0, help='seconds per 100 KB (default 1)')
     ap.add_argument('--timeout', type=float, default=3.0,
                     help='a run is stopped after this many seconds per 100 KB (default 3)')
-    ap.add_argument('--floor', type=float, default=0.25,
+    ap.add_argument('--floor', type=float, default=0.1,
                     help='growth is not judged below this many seconds at the largest size')
     ap.add_argument('--runs', type=int, default=1, help='runs per case and size; the best counts')
     ap.add_argument('--all', action='store_true', help='print every case, not only the slowest and failing')

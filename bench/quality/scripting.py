@@ -1,0 +1,120 @@
+# Reference tables of the shell and scripting language rule sets (shell
+# dialects, fish, PowerShell, batch files, Tcl, Vim script, awk, sed, m4,
+# Rexx, Dockerfiles and the aliases of Perl, Ruby, Python, make and Lua),
+# read by bench/rules_quality.py after its own.
+
+# Extensions whose name Pygments does not know, or reads as another language.
+LEXERS.update({
+    # Shell dialects and dotfiles: bash reads them all.
+    'bash': 'bash', 'ksh': 'bash', 'zsh': 'bash', 'bats': 'bash',
+    'ebuild': 'bash', 'eclass': 'bash', 'bashrc': 'bash',
+    'bash_profile': 'bash', 'bash_logout': 'bash', 'profile': 'bash',
+    'zshrc': 'bash', 'zprofile': 'bash', 'zshenv': 'bash', 'zlogin': 'bash',
+    'zlogout': 'bash', 'zsh-theme': 'bash', 'envrc': 'bash',
+    # .t is TADS 3 to Pygments; here it is Perl's test scripts.
+    'pm': 'perl', 't': 'perl',
+    'gemspec': 'ruby', 'rake': 'ruby', 'ru': 'ruby', 'builder': 'ruby',
+    'podspec': 'ruby', 'thor': 'ruby', 'jbuilder': 'ruby', 'rbw': 'ruby',
+    'pyi': 'python', 'pyw': 'python', 'gyp': 'python',
+    'mak': 'make', 'make': 'make', 'am': 'make',
+    'rockspec': 'lua',
+    'vim': 'vim', 'vimrc': 'vim',
+})
+PEER_SYNTAX.update({
+    'bash': 'sh', 'ksh': 'sh', 'zsh': 'sh', 'bats': 'sh', 'ebuild': 'sh',
+    'eclass': 'sh', 'bashrc': 'sh', 'bash_profile': 'sh',
+    'bash_logout': 'sh', 'profile': 'sh', 'zshrc': 'sh', 'zprofile': 'sh',
+    'zshenv': 'sh', 'zlogin': 'sh', 'zlogout': 'sh', 'zsh-theme': 'sh',
+    'envrc': 'sh',
+    'pm': 'perl', 't': 'perl',
+    'gemspec': 'ruby', 'rake': 'ruby', 'ru': 'ruby', 'builder': 'ruby',
+    'podspec': 'ruby', 'thor': 'ruby', 'jbuilder': 'ruby', 'rbw': 'ruby',
+    'pyi': 'python', 'pyw': 'python', 'gyp': 'python',
+    'mak': 'make', 'make': 'make', 'am': 'make', 'rockspec': 'lua',
+    'vim': 'vimscript', 'vimrc': 'vimscript',
+})
+# The shell rules read the dotfiles by their extension (.bashrc is "bashrc"
+# to tinct); the copies that skeleton directories keep are named dot.bashrc.
+EXTRA_NAMES.update({
+    'bashrc': ('.bashrc', 'dot.bashrc', 'bash.bashrc'),
+    'bash_profile': ('.bash_profile', 'dot.bash_profile'),
+    'bash_logout': ('.bash_logout', 'dot.bash_logout'),
+    'profile': ('.profile', 'dot.profile'),
+    'vimrc': ('.vimrc', 'vimrc', 'gvimrc', '.gvimrc', '_vimrc'),
+})
+
+# --------------------------------------------------------------------------
+# Vim script. highlight: kwa :call, :let, :set and the like, kwb :filetype
+# and :syntax, kwc map commands and &options, kwd function calls.
+PEER_KEYWORDS.update({'vimscript': {'kwa': 'keyword', 'kwb': 'keyword',
+                                    'kwc': ('keyword', 'other')}})
+
+# Commands that VimLexer's table lacks, so that it calls them text where
+# they begin a statement: each with the shortest form Vim accepts.
+_VIM_MISSING = {
+    'echo': 'ec', 'echoerr': 'echoe', 'echohl': 'echoh', 'echomsg': 'echom',
+    'echon': 'echon', 'echoconsole': 'echoc', 'echowindow': 'echow',
+    'execute': 'exe', 'normal': 'norm', 'let': 'let', 'unlet': 'unl',
+    'const': 'cons', 'eval': 'ev', 'highlight': 'hi', 'syntax': 'sy',
+    'autocmd': 'au', 'augroup': 'aug', 'command': 'com',
+    'delcommand': 'delc', 'nnoremap': 'nn', 'noremap': 'no',
+    'substitute': 's', 'global': 'g', 'packadd': 'pa', 'doautocmd': 'do',
+    'doautoall': 'doautoa', 'cnoremap': 'cno', 'vnoremap': 'vn',
+    'xnoremap': 'xn', 'onoremap': 'ono', 'inoremap': 'ino',
+    'tnoremap': 'tno', 'snoremap': 'snor', 'lnoremap': 'ln', 'nmap': 'nm',
+    'vmap': 'vm', 'xmap': 'xm', 'imap': 'im', 'omap': 'om', 'cmap': 'cm',
+    'smap': 'smap', 'lmap': 'lm', 'tmap': 'tma', 'unmap': 'unm',
+    'nunmap': 'nun', 'vunmap': 'vu', 'xunmap': 'xu', 'iunmap': 'iu',
+    'ounmap': 'ou', 'cunmap': 'cu', 'sunmap': 'sunm', 'mapclear': 'mapc',
+    'iabbrev': 'ia', 'cabbrev': 'ca', 'unabbreviate': 'una',
+    'lockvar': 'lockv', 'unlockvar': 'unlo', 'def': 'def', 'enddef': 'enddef',
+    'var': 'var', 'vim9script': 'vim9s', 'export': 'export',
+    'import': 'import',
+}
+
+
+def _vim_command_words():
+    # Every form Vim accepts of each command in VimLexer's own table (its
+    # lookup misses some of them), and of those it lacks.
+    from pygments.lexers._vim_builtins import command
+    pairs = [(full, short) for short, full in command if full.startswith(short)]
+    pairs += list(_VIM_MISSING.items())
+    return {full[:k] for full, short in pairs
+            for k in range(len(short), len(full) + 1)}
+
+
+_VIM_COMMANDS = _vim_command_words()
+
+
+def _vim_missing_commands(text, tokens):
+    out = []
+    for s, t, v in tokens:
+        if t is not Token.Text:
+            continue
+        for m in re.finditer(r'[A-Za-z0-9]+', v):
+            word = m.group()
+            if word not in _VIM_COMMANDS:
+                continue
+            at = s + m.start()
+            before = text[text.rfind('\n', 0, at) + 1:at]
+            if re.fullmatch(r'(?:[ \t:]*|.*\|[ \t:]*)', before):
+                out.append((at, at + len(word)))
+    return out
+
+
+def _vim_scopes(text, tokens):
+    return [(s, s + 1) for s, t, v in tokens
+            if t in Keyword and len(v) == 1 and text[s + 1:s + 2] == ':']
+
+
+EXCLUSIONS += [
+    (('vim', 'vimrc'), 'commands read as text where a statement begins',
+     "VimLexer's list of commands lacks :echo, :execute, :normal, :autocmd, "
+     ':highlight, the map commands and others, and its lookup of an '
+     'abbreviation misses some that it has', 'echohl Error | echo "x"',
+     _vim_missing_commands),
+    (('vim', 'vimrc'), "a variable's scope read as a command",
+     'VimLexer looks every word up in its list of commands, and g, s, b, '
+     'w, t, l, a and v are abbreviations of some', 'let g:loaded = 1',
+     _vim_scopes),
+]

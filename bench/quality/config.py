@@ -81,3 +81,16 @@ EXCLUSIONS += [
      'between the blocks); it reads everything after as block text',
      '-----END CERTIFICATE----- / # Issuer: CN=...', _armour_lost),
 ]
+
+# PostgreSQL extension control files (.control; Debian's control files have
+# no extension, so DebianControlLexer never applies) are INI without
+# sections: key = 'value' lines and # comments, which IniLexer reads, keys
+# as Name.Attribute and every value as String as in INI.
+LEXERS.update({'control': 'ini'})
+PEER_SYNTAX.update({'control': 'ini'})
+TOKEN_OVERRIDES.update({'control': {Name.Attribute: 'keyword'}})
+EXCLUSIONS += [
+    (('control',), 'unquoted values',
+     'IniLexer calls every value String, numbers and booleans too',
+     'relocatable = true', _ini_plain_values),
+]

@@ -118,3 +118,48 @@ EXCLUSIONS += [
      'w, t, l, a and v are abbreviations of some', 'let g:loaded = 1',
      _vim_scopes),
 ]
+
+# --------------------------------------------------------------------------
+# Tcl: modules (.tm), Tk programs (.tk) and Expect scripts (.exp) are Tcl.
+TCL = ('tcl', 'tm', 'tk', 'exp')
+LEXERS.update({e: 'tcl' for e in TCL})
+PEER_SYNTAX.update({e: 'tcl' for e in TCL})
+# highlight: kwa commands of Tcl and Tk, kwb $variables, kwc -options, kwd
+# the names after ::.
+PEER_KEYWORDS.update({'tcl': {'kwa': ('keyword', 'other')}})
+
+
+def _tcl_brackets(text, tokens):
+    # Brackets, braces, parentheses and the ; between commands.
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t in Keyword and v in ('{', '}', '[', ']', '(', ')', ';')]
+
+
+def _tcl_escaped_quote_strings(text, tokens):
+    # A string that the lexer opens at the quote of \" runs on to the next
+    # quote; to Tcl that quote is escaped, and opens nothing.
+    out = []
+    run = None
+    for s, t, v in tokens:
+        if t in String:
+            if run and run[1] == s:
+                run[1] = s + len(v)
+            else:
+                if run and run[2]:
+                    out.append((run[0], run[1]))
+                run = [s, s + len(v), v.startswith('"') and text[s - 1:s] == '\\']
+    if run and run[2]:
+        out.append((run[0], run[1]))
+    return out
+
+
+EXCLUSIONS += [
+    (TCL, 'a string opened at an escaped quote',
+     'TclLexer takes the quote of \\" outside a string for an opening one '
+     'and reads on to the next quote', 'regexp {=\\"([^"]*)\\"} $x',
+     _tcl_escaped_quote_strings),
+    (TCL, 'brackets and ; read as keywords',
+     'TclLexer calls every bracket, brace and parenthesis that opens or '
+     'closes a word, and the ; between commands, Keyword',
+     'if {$x} { puts [f] }', _tcl_brackets),
+]

@@ -94,3 +94,8 @@ EXCLUSIONS += [
      'IniLexer calls every value String, numbers and booleans too',
      'relocatable = true', _ini_plain_values),
 ]
+
+# APT's one-line sources; dpkg's lists of installed files share the
+# extension, and SourcesListLexer reads their paths as Error, which leaves
+# them out.
+LEXERS.update({'list': 'sourceslist'})

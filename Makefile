@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build demo test bench clean install package screenshots rules-quality
+.PHONY: all setup build demo test bench clean install package screenshots rules-quality rules-coverage
 
 all: build
 
@@ -51,6 +51,13 @@ RULES ?= examples/config
 rules-quality: build
 	@scripts/setup python3-pygments highlight
 	@/usr/bin/python3 bench/rules_quality.py --rules $(RULES) --tinct $(BUILD)/tinct $(RQ_ARGS)
+
+# The share of this system's text files whose names the rule library (or RULES=dir) has a
+# rule file for, next to bat's and highlight's, and the extensions still without one;
+# RC_ARGS passes options, e.g. RC_ARGS='--top 50 /opt'. Names only, so nothing is built.
+rules-coverage:
+	@scripts/setup python3 bat highlight
+	@/usr/bin/python3 bench/rules_coverage.py --rules $(RULES) $(RC_ARGS)
 
 clean:
 	@rm -rf $(BUILD)

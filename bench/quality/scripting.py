@@ -163,3 +163,10 @@ EXCLUSIONS += [
      'closes a word, and the ; between commands, Keyword',
      'if {$x} { puts [f] }', _tcl_brackets),
 ]
+
+# --------------------------------------------------------------------------
+# Batch files. highlight: kwa control words, kwb commands, kwc %variables%,
+# kwd :labels.
+LEXERS.update({'bat': 'batch', 'cmd': 'batch'})
+PEER_SYNTAX.update({'bat': 'bat', 'cmd': 'bat'})
+PEER_KEYWORDS.update({'bat': {'kwa': 'keyword', 'kwb': 'keyword'}})

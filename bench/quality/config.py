@@ -99,3 +99,8 @@ EXCLUSIONS += [
 # extension, and SourcesListLexer reads their paths as Error, which leaves
 # them out.
 LEXERS.update({'list': 'sourceslist'})
+
+# HCL files of other tools and Terraform's variable files: TerraformLexer
+# reads them, as HCL is its language.
+LEXERS.update({'tf': 'terraform', 'hcl': 'terraform', 'tfvars': 'terraform'})
+PEER_SYNTAX.update({'tf': 'hcl', 'hcl': 'hcl', 'tfvars': 'hcl'})

@@ -170,3 +170,39 @@ EXCLUSIONS += [
 LEXERS.update({'bat': 'batch', 'cmd': 'batch'})
 PEER_SYNTAX.update({'bat': 'bat', 'cmd': 'bat'})
 PEER_KEYWORDS.update({'bat': {'kwa': 'keyword', 'kwb': 'keyword'}})
+
+# --------------------------------------------------------------------------
+# PowerShell. Data files (.psd1) are PowerShell hash tables.
+PS = ('ps1', 'psm1', 'psd1')
+LEXERS.update({e: 'powershell' for e in PS})
+PEER_SYNTAX.update({e: 'ps1' for e in PS})
+# highlight: kwa keywords, kwb cmdlets, kwc $variables, kwd -parameters.
+PEER_KEYWORDS.update({'ps1': {'kwa': 'keyword'}})
+
+
+def _ps_numbers(text, tokens):
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t is Name and re.fullmatch(r'[0-9]+', v)]
+
+
+def _ps_help_keywords(text, tokens):
+    return [(s, s + len(v)) for s, t, v in tokens if t in String.Doc]
+
+
+EXCLUSIONS += [
+    (PS, 'numbers read as names',
+     'PowerShellLexer has no rule for numbers and calls them Name',
+     '$retries = 3', _ps_numbers),
+    (PS, 'the keywords of comment-based help read as strings',
+     'PowerShellLexer calls .SYNOPSIS and the like String.Doc; they are '
+     'words of the comment they stand in', '<# .SYNOPSIS ... #>',
+     _ps_help_keywords),
+]
+LIMITS += [
+    (PS, 'code in $(...) inside a double-quoted string takes the string colour',
+     'a pattern cannot count the parentheses of the code inside',
+     '"at $(Get-Date -Format s)"'),
+    (PS, 'a # after a blank inside a string turns the rest of the line grey',
+     'no look-behind: the comment rule cannot see the quote before it',
+     '"# of items: $n"'),
+]

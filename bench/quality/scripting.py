@@ -206,3 +206,13 @@ LIMITS += [
      'no look-behind: the comment rule cannot see the quote before it',
      '"# of items: $n"'),
 ]
+
+# --------------------------------------------------------------------------
+# awk. highlight: kwa keywords, kwb built-in functions and variables.
+PEER_SYNTAX.update({'awk': 'awk'})
+PEER_KEYWORDS.update({'awk': {'kwa': 'keyword', 'kwb': ('keyword', 'other')}})
+LIMITS += [
+    (('awk',), 'a slash after a blank opens a regular expression when no blank '
+     'follows it', 'no look-behind: what came before the slash is not known',
+     'n = a /2/ 1'),
+]

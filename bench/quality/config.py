@@ -104,3 +104,8 @@ LEXERS.update({'list': 'sourceslist'})
 # reads them, as HCL is its language.
 LEXERS.update({'tf': 'terraform', 'hcl': 'terraform', 'tfvars': 'terraform'})
 PEER_SYNTAX.update({'tf': 'hcl', 'hcl': 'hcl', 'tfvars': 'hcl'})
+
+# .htaccess files are Apache's configuration, which ApacheConfLexer reads
+# (by the name .htaccess, not by the extension alone).
+LEXERS.update({'htaccess': 'apacheconf'})
+PEER_SYNTAX.update({'htaccess': 'httpd'})

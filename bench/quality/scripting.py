@@ -216,3 +216,13 @@ LIMITS += [
      'follows it', 'no look-behind: what came before the slash is not known',
      'n = a /2/ 1'),
 ]
+
+# --------------------------------------------------------------------------
+# sed. highlight has no definition for it.
+LEXERS.update({'sed': 'sed'})
+LIMITS += [
+    (('sed',), 'an s or y command with an unusual delimiter reads as letters; the '
+     'closing delimiters and flags take the pattern colour',
+     'no back-references: each delimiter is an alternative of its own, and the '
+     'command is one match', 's{a{b{ / s/a/b/g'),
+]

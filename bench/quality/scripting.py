@@ -226,3 +226,12 @@ LIMITS += [
      'no back-references: each delimiter is an alternative of its own, and the '
      'command is one match', 's{a{b{ / s/a/b/g'),
 ]
+
+# --------------------------------------------------------------------------
+# Rexx. highlight: kwa instructions, kwb built-in functions.
+PEER_SYNTAX.update({'rexx': 'rexx'})
+PEER_KEYWORDS.update({'rexx': {'kwa': 'keyword'}})
+LIMITS += [
+    (('rexx',), 'a comment inside a comment ends the outer one',
+     'a pattern cannot count nesting', '/* a /* b */ c */'),
+]

@@ -235,3 +235,11 @@ LIMITS += [
     (('rexx',), 'a comment inside a comment ends the outer one',
      'a pattern cannot count nesting', '/* a /* b */ c */'),
 ]
+
+# --------------------------------------------------------------------------
+# fish. highlight has no definition for it.
+LEXERS.update({'fish': 'fish'})
+LIMITS += [
+    (('fish',), '$ inside single-quoted strings that start mid-word',
+     'a quote is known only at the start of a word', "x'$1'"),
+]

@@ -6,8 +6,9 @@ sample of the system's own trees), each coloured by the tinct binary in a raw
 pseudo-terminal and decoded back to one colour per character. Pygments' token for
 each character, mapped to a small set of classes (comment, string, number,
 keyword, preprocessor, other), is the reference; tinct's colour is mapped to the
-same classes through a per-rule-set table, since GRAY, ORANGE or CYAN mean
-different things in different rule files. Whitespace is left out of every count.
+same classes through the legend that each rule file opens with, since GRAY,
+ORANGE or CYAN mean different things in different rule files; a rule file
+without a legend is an error. Whitespace is left out of every count.
 
 Debian's `highlight` is scored the same way, on the same files, as a second
 column: a peer to tell a hard language from a weak rule file.
@@ -216,79 +217,129 @@ def token_class(ext, ttype, value):
 
 
 # --------------------------------------------------------------------------
-# tinct colour -> class, per rule set, read off each rule file's comments.
-# A colour that a rule file uses for two things (ORANGE for character literals
-# and for true/false in C#) maps to a tuple: it agrees with the lexer when the
-# lexer's class is any of them, and counts as the first otherwise.
-DEFAULT_COLOURS = {
-    'GRAY': 'comment', 'GREEN': 'string', 'YELLOW': 'number',
-    'BLUE': 'keyword', 'MAGENTA': 'preprocessor',
+# tinct colour -> class, per rule set, read off the rule file's legend: its
+# first comment line says what each colour means in that language, in one
+# vocabulary shared by every set,
+#   # legend: GRAY comment, GREEN string, YELLOW number, BLUE keyword, ...
+# with two meanings of one colour joined by / (ORANGE char/constant). Each
+# word maps to the classes below. Where a word maps to a tuple, tinct's colour
+# agrees with the lexer when the lexer's class is any of them, and counts as
+# the first otherwise; a colour with several words maps to the union of their
+# tuples, first word first. A colour the legend does not name, and NONE, map
+# to other.
+# Decisions beyond the obvious ones, each from how Pygments' lexers file such
+# text (see TOKEN_CLASSES above):
+#   char, regex, escape, symbol, code -> string: all are literal text to the
+#     lexers (String.Char, String.Regex, String.Symbol, a Markdown code span's
+#     String.Backtick).
+#   tag, key, section -> keyword: the structural names of markup and data
+#     (Name.Tag, INI's and TOML's keys and sections as read above).
+#   type, constant -> keyword or other: built-in types and true/false/null
+#     are Keyword.Type and Keyword.Constant, user types (CamelCase) and named
+#     constants (CAPITALS) Name.Class, Name.Constant or plain Name.
+#   builtin, variable -> other or keyword: Name.Builtin and Name.Variable in
+#     most lexers, Keyword in some (CMake's commands as read above, the $( )
+#     of make's references, Perl's built-in words that are operators).
+#   annotation, macro -> other or preprocessor: decorators are Name.Decorator,
+#     but Rust's attributes, Swift's directives and CSS's !important are
+#     Comment.Preproc.
+#   list -> keyword or other: Markdown's list markers are Keyword, YAML's
+#     dashes Punctuation.
+#   quote -> keyword or emphasis: MarkdownLexer makes the > Keyword and the
+#     text after it Generic.Emph.
+#   header -> heading: a diff's file and hunk headers are Generic.Heading and
+#     Generic.Subheading.
+#   function, label, operator, attribute, entity, option, meta, error,
+#     warning, info -> other: names and marks without a class of their own.
+LEGEND_WORDS = {
+    'comment': 'comment',
+    'string': 'string', 'char': 'string', 'regex': 'string',
+    'escape': 'string', 'symbol': 'string', 'code': 'string',
+    'number': 'number', 'date': 'number',
+    'keyword': 'keyword', 'tag': 'keyword', 'key': 'keyword',
+    'section': 'keyword',
+    'type': ('keyword', 'other'), 'constant': ('keyword', 'other'),
+    'builtin': ('other', 'keyword'), 'variable': ('other', 'keyword'),
+    'preprocessor': 'preprocessor',
+    'annotation': ('other', 'preprocessor'),
+    'macro': ('other', 'preprocessor'),
+    'list': ('keyword', 'other'),
+    'quote': ('keyword', 'emphasis'),
+    'function': 'other', 'label': 'other', 'operator': 'other',
+    'attribute': 'other', 'entity': 'other', 'option': 'other',
+    'meta': 'other', 'error': 'other', 'warning': 'other', 'info': 'other',
+    'heading': 'heading', 'header': 'heading',
+    'emphasis': 'emphasis', 'strong': 'emphasis',
+    'link': 'link', 'inserted': 'inserted', 'deleted': 'deleted',
+    'changed': 'changed',
 }
-C_LIKE = {'ORANGE': 'string',               # character literals
-          'CYAN': ('keyword', 'other')}     # built-in types, *_t names
-JS_LIKE = {'ORANGE': ('string', 'keyword'),  # regular expressions; true, null
-           'CYAN': 'other', 'RED': 'other'}  # CamelCase classes, CONSTANTS
-TS_LIKE = {'ORANGE': ('string', 'keyword'), 'MAGENTA': 'other',  # decorators
-           'CYAN': ('keyword', 'other')}     # built-in types; CamelCase types
-YAML = {'MAGENTA': ('preprocessor', 'other'),  # --- and block indicators
-        'ORANGE': ('other', 'keyword'),        # anchors, aliases; !!tags
-        'CYAN': 'keyword', 'RED': 'other'}     # booleans; list dashes
-INI = {'MAGENTA': 'keyword', 'CYAN': 'keyword', 'ORANGE': 'other'}
-DIFF = {'BLUE': 'heading', 'CYAN': 'heading',        # file and hunk headers
-        'MAGENTA': ('heading', 'other'),             # mail headers, stats
-        'GRAY': ('comment', 'other'), 'GREEN': 'inserted',
-        'RED': 'deleted', 'YELLOW': 'changed'}
-COLOUR_MAPS = {
-    'c': C_LIKE, 'h': C_LIKE, 'cpp': C_LIKE, 'cc': C_LIKE, 'hpp': C_LIKE,
-    'cs': {'ORANGE': ('string', 'keyword'), 'CYAN': 'keyword'},
-    'go': {'ORANGE': ('string', 'keyword'),        # runes; true, nil, iota
-           'CYAN': ('keyword', 'other')},          # types; built-in funcs
-    'java': {'ORANGE': ('string', 'keyword'), 'MAGENTA': 'other',
-             'CYAN': ('keyword', 'other')},
-    'kt': {'ORANGE': ('string', 'keyword'), 'MAGENTA': 'other'},
-    'js': JS_LIKE, 'mjs': JS_LIKE, 'cjs': JS_LIKE, 'jsx': JS_LIKE,
-    'ts': TS_LIKE, 'tsx': TS_LIKE,
-    'lua': {'ORANGE': 'keyword', 'MAGENTA': 'other'},  # true/nil; labels
-    'pl': {'ORANGE': ('string', 'other')},     # patterns, qw; variables
-    'php': {'ORANGE': ('other', 'keyword'),    # variables; true, null
-            'CYAN': ('keyword', 'other')},     # types; classes
-    'py': {'ORANGE': ('keyword', 'other'), 'MAGENTA': 'other'},
-    'rb': {'ORANGE': ('string', 'other', 'keyword'),  # regexps; @vars; nil
-           'MAGENTA': 'string'},                      # symbols
-    'rs': {'ORANGE': ('string', 'keyword', 'other'),  # chars; true; Some
-           'MAGENTA': ('preprocessor', 'other'),      # attributes; macros
-           'CYAN': ('keyword', 'other')},             # primitives; types
-    'swift': {'ORANGE': 'keyword', 'MAGENTA': ('preprocessor', 'other')},
-    'sh': {'ORANGE': 'other',                       # $variables
-           'YELLOW': ('other', 'number')},          # --options; numbers
-    'sql': {'ORANGE': ('keyword', 'other'),         # null, true; parameters
-            'CYAN': ('keyword', 'other'),           # types; "quoted names"
-            'MAGENTA': 'other'},                    # common functions
-    'proto': {'ORANGE': 'keyword', 'MAGENTA': 'other',
-              'CYAN': ('keyword', 'other')},
-    'html': {'CYAN': 'other', 'ORANGE': 'other'},   # attributes; entities
-    'xml': {'CYAN': 'other', 'ORANGE': 'other'},
-    'svg': {'CYAN': 'other', 'ORANGE': 'other'},
-    'css': {'MAGENTA': 'keyword',                   # at-rules
-            'RED': ('preprocessor', 'keyword'),     # !important
-            'ORANGE': 'number'},                    # hex colours
-    'scss': {'MAGENTA': 'keyword', 'RED': ('preprocessor', 'keyword'),
-             'ORANGE': ('other', 'number')},        # $variables; hex colours
-    'json': {'CYAN': 'keyword'},                    # true, false, null
-    'yaml': YAML, 'yml': YAML,
-    'toml': {'MAGENTA': 'keyword', 'CYAN': 'keyword', 'ORANGE': 'number'},
-    'ini': INI, 'cfg': INI,
-    'md': {'CYAN': 'string',                        # code
-           'GRAY': ('comment', 'other'),            # HTML comments, rules
-           'BLUE': 'heading', 'GREEN': ('keyword', 'emphasis'),  # quotes
-           'RED': 'keyword',                        # list markers
-           'MAGENTA': 'link', 'ORANGE': 'emphasis', 'YELLOW': 'emphasis'},
-    'diff': DIFF, 'patch': DIFF,
-    'mk': {'CYAN': ('keyword', 'other'),            # $(function calls)
-           'ORANGE': ('other', 'keyword')},         # references; $( )
-    'cmake': {'CYAN': 'keyword', 'ORANGE': 'other', 'RED': 'other',
-              'MAGENTA': 'other'},                  # generator expressions
-}
+PALETTE = ('BLACK', 'RED', 'GREEN', 'YELLOW', 'BLUE', 'MAGENTA', 'CYAN',
+           'WHITE', 'GRAY', 'ORANGE')
+LEGEND_PREFIX = '# legend: '
+RULE_COLOUR = re.compile(r'(?m)^[^#\n].*:[ \t]*(%s)[ \t]*$|^:[ \t]*(%s)[ \t]*$'
+                         % ('|'.join(PALETTE), '|'.join(PALETTE)))
+
+
+class LegendError(Exception):
+    pass
+
+
+def parse_legend(line):
+    """colour -> the words a legend line gives it; LegendError if the line is
+    not a legend in the vocabulary."""
+    if not line.startswith(LEGEND_PREFIX):
+        raise LegendError('the first comment line is not "%s..."'
+                          % LEGEND_PREFIX.strip())
+    meanings = {}
+    for item in line[len(LEGEND_PREFIX):].split(','):
+        parts = item.split()
+        if len(parts) != 2:
+            raise LegendError('"%s" is not COLOUR word[/word]' % item.strip())
+        colour, words = parts
+        if colour not in PALETTE:
+            raise LegendError('%s is no colour of the palette' % colour)
+        if colour in meanings:
+            raise LegendError('%s is given twice' % colour)
+        words = words.split('/')
+        unknown = [w for w in words if w not in LEGEND_WORDS]
+        if unknown:
+            raise LegendError('%s is not in the vocabulary' % ', '.join(unknown))
+        meanings[colour] = words
+    return meanings
+
+
+def read_legend(path):
+    """The legend of a rule file (through a link, the file linked to), and
+    the colours its rules use that the legend leaves out."""
+    try:
+        with open(path, encoding='utf-8') as f:
+            text = f.read()
+    except (OSError, UnicodeDecodeError) as e:
+        raise LegendError(str(e))
+    first = next((l for l in text.split('\n') if l.startswith('#')), None)
+    if first is None:
+        raise LegendError('no comment line')
+    meanings = parse_legend(first.rstrip())
+    used = {a or b for a, b in RULE_COLOUR.findall(text)}
+    return meanings, sorted(used - set(meanings))
+
+
+def legend_classes(meanings):
+    """colour -> class or tuple of classes, from a legend's words."""
+    table = {}
+    for colour, words in meanings.items():
+        classes = []
+        for w in words:
+            mapped = LEGEND_WORDS[w]
+            for c in mapped if isinstance(mapped, tuple) else (mapped,):
+                if c not in classes:
+                    classes.append(c)
+        table[colour] = classes[0] if len(classes) == 1 else tuple(classes)
+    return table
+
+
+# Filled from the legends before the files are measured.
+COLOUR_CLASSES = {}
 
 # highlight's span classes. com/slc comments, str/esc/pps strings, num, ppc;
 # the keyword groups kwa, kwb, ... mean different things in every language
@@ -525,9 +576,10 @@ LIMITS = [
 
 # The tables of each family of languages (bench/quality/*.py), read in name
 # order after the ones above: each file extends LEXERS, PEER_SYNTAX,
-# PEER_KEYWORDS, TOKEN_OVERRIDES, COLOUR_MAPS, EXTRA_NAMES, EXCLUSIONS, LIMITS
-# or NO_LEXER for its own rule sets, so that a family's reference, peer and
-# known limits sit in one place beside its rules.
+# PEER_KEYWORDS, TOKEN_OVERRIDES, EXTRA_NAMES, EXCLUSIONS, LIMITS or NO_LEXER
+# for its own rule sets, so that a family's reference, peer and known limits
+# sit in one place beside its rules. What a colour means is the rule file's
+# own legend, not a table here.
 _FAMILY_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'quality')
 for _name in sorted(os.listdir(_FAMILY_DIR)) if os.path.isdir(_FAMILY_DIR) else ():
     if _name.endswith('.py'):
@@ -757,16 +809,16 @@ def choose_samples(found, max_files, max_bytes):
 _scratch = None
 
 
-def _worker_init(scratch_root, rules):
+def _worker_init(scratch_root, rules, colour_classes):
     global _scratch
     signal.signal(signal.SIGINT, signal.SIG_IGN)
+    COLOUR_CLASSES.update(colour_classes)
     _scratch = tempfile.mkdtemp(dir=scratch_root)
     os.symlink(rules, os.path.join(_scratch, 'config'))
 
 
 def colour_class(ext, colour):
-    table = COLOUR_MAPS.get(ext, {})
-    return table.get(colour, DEFAULT_COLOURS.get(colour, 'other'))
+    return COLOUR_CLASSES[ext].get(colour, 'other')
 
 
 def resolve(mapped, ref):
@@ -1123,6 +1175,19 @@ def report(results, samples, opts, elapsed, out):
     return figures
 
 
+def report_legends(errors, unnamed, rules, out):
+    w = out.write
+    if unnamed:
+        w('\nColours used by rules but not named by the legend (scored as '
+          'other):\n')
+        for ext, colours in sorted(unnamed.items()):
+            w('  %-6s %s\n' % (ext, ', '.join(colours)))
+    if errors:
+        w('\nERROR: rule files without a usable legend (not measured):\n')
+        for ext, why in sorted(errors.items()):
+            w('  %s: %s\n' % (os.path.join(rules, ext + '.conf'), why))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     here = os.path.dirname(os.path.abspath(__file__))
@@ -1164,7 +1229,18 @@ def main():
             sys.exit('rules_quality: no rule file for %s in %s'
                      % (', '.join(sorted(unknown)), opts.rules))
         exts = [e for e in exts if e in wanted]
-    exts = [e for e in exts if lexer_available(e)]
+    legend_errors, unnamed = {}, {}
+    for ext in exts:
+        try:
+            meanings, missing = read_legend(
+                os.path.join(opts.rules, ext + '.conf'))
+        except LegendError as e:
+            legend_errors[ext] = str(e)
+            continue
+        COLOUR_CLASSES[ext] = legend_classes(meanings)
+        if missing:
+            unnamed[ext] = missing
+    exts = [e for e in exts if e not in legend_errors and lexer_available(e)]
 
     started = time.monotonic()
     default_trees = not opts.paths
@@ -1180,18 +1256,23 @@ def main():
     scratch_root = tempfile.mkdtemp(prefix='tinct-rules-quality-')
     try:
         with multiprocessing.Pool(opts.jobs, _worker_init,
-                                  (scratch_root, opts.rules)) as pool:
+                                  (scratch_root, opts.rules,
+                                   COLOUR_CLASSES)) as pool:
             results = pool.map(measure_file, jobs, chunksize=1)
     finally:
         shutil.rmtree(scratch_root, ignore_errors=True)
     results.sort(key=lambda r: (r['ext'], r['path']))
     elapsed = time.monotonic() - started
     figures = report(results, samples, opts, elapsed, sys.stdout)
+    report_legends(legend_errors, unnamed, opts.rules, sys.stdout)
+    figures['_legend_errors'] = legend_errors
     if opts.json:
         os.makedirs(os.path.dirname(os.path.abspath(opts.json)), exist_ok=True)
         with open(opts.json, 'w') as f:
             json.dump(figures, f, indent=1, sort_keys=True)
             f.write('\n')
+    if legend_errors:
+        sys.exit(1)
 
 
 if __name__ == '__main__':

@@ -243,3 +243,11 @@ LIMITS += [
     (('fish',), '$ inside single-quoted strings that start mid-word',
      'a quote is known only at the start of a word', "x'$1'"),
 ]
+
+# --------------------------------------------------------------------------
+# m4 and autoconf: Pygments has no lexer for m4, nor highlight a definition.
+NO_LEXER += ('m4', 'ac')
+LIMITS += [
+    (('m4', 'ac'), "the shell's words inside quoted text (a message's if) read as keywords",
+     "m4's [ ] quotes nest, which a pattern cannot count", 'AC_DEFINE([X], [1], [Define if found.])'),
+]

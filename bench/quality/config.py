@@ -109,3 +109,14 @@ PEER_SYNTAX.update({'tf': 'hcl', 'hcl': 'hcl', 'tfvars': 'hcl'})
 # (by the name .htaccess, not by the extension alone).
 LEXERS.update({'htaccess': 'apacheconf'})
 PEER_SYNTAX.update({'htaccess': 'httpd'})
+
+# .def files here are C preprocessor lists (LLVM's, GCC's): macro calls, one
+# per entry, between #if lines; Pygments guesses a Singularity recipe.
+LEXERS.update({'def': 'c'})
+PEER_SYNTAX.update({'def': 'c'})
+
+# .x files here are rpcgen interface definitions, C declarations with
+# program blocks, and GNU ld's linker scripts, whose comments, numbers and
+# braces are C's: CLexer reads both.
+LEXERS.update({'x': 'c'})
+PEER_SYNTAX.update({'x': 'c'})

@@ -133,6 +133,88 @@ std::string describe(const Painted& painted) {
   return lines;
 }
 
+// What each colour of a rule file means, for the reader and for bench/rules_quality.py:
+// the file's first comment line, "# legend: GRAY comment, GREEN string, ORANGE
+// char/constant", in one vocabulary shared by all the files.
+constexpr std::string_view kLegendPrefix = "# legend: ";
+const std::set<std::string, std::less<>>& legendWords() {
+  static const std::set<std::string, std::less<>> words = {
+      "comment",  "string",   "char",     "regex",        "escape",  "number",     "keyword",
+      "type",     "constant", "builtin",  "preprocessor", "macro",   "annotation", "function",
+      "variable", "label",    "symbol",   "operator",     "tag",     "attribute",  "entity",
+      "key",      "section",  "heading",  "emphasis",     "strong",  "code",       "quote",
+      "list",     "link",     "inserted", "deleted",      "changed", "header",     "meta",
+      "error",    "warning",  "info",     "date",         "option"};
+  return words;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool isPaletteColour(std::string_view name) {
+  for (const PaletteEntry& entry : possibleColors())
+    if (entry.name == name && name != "NONE") return true;
+  return false;
+}
+
+// What is wrong with the legend of a rule file's text, one line per fault; empty when the
+// first comment line is a legend of palette colours, each once, with vocabulary words,
+// that names every colour the rules use (an entry ends in ": COLOUR", or a ": COLOUR"
+// line follows a "? key").
+std::vector<std::string> legendFaults(std::string_view text) {
+  std::vector<std::string> faults;
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t eol = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, eol - at));
+    at = eol + 1;
+  }
+  const auto first =
+      std::find_if(lines.begin(), lines.end(), [](auto l) { return l.starts_with('#'); });
+  if (first == lines.end() || !first->starts_with(kLegendPrefix)) {
+    faults.push_back("the first comment line is no \"# legend: \"");
+    return faults;
+  }
+  std::set<std::string, std::less<>> named;
+  std::string_view rest = first->substr(kLegendPrefix.size());
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = trimmed(rest.substr(0, comma));
+    const std::size_t blank = item.find(' ');
+    const std::string_view colour = item.substr(0, blank);
+    const std::string_view words =
+        blank == std::string_view::npos ? std::string_view() : item.substr(blank + 1);
+    if (!isPaletteColour(colour))
+      faults.push_back("no palette colour: \"" + std::string(colour) + '"');
+    else if (!named.insert(std::string(colour)).second)
+      faults.push_back("a colour given twice: " + std::string(colour));
+    if (words.empty()) faults.push_back("a colour without a meaning: " + std::string(item));
+    for (std::size_t at = 0; !words.empty() && at <= words.size();) {
+      const std::size_t slash = std::min(words.find('/', at), words.size());
+      const std::string_view word = words.substr(at, slash - at);
+      if (!legendWords().contains(word))
+        faults.push_back("not in the vocabulary: \"" + std::string(word) + '"');
+      at = slash + 1;
+    }
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  for (std::string_view line : lines) {
+    if (line.starts_with('#')) continue;
+    line = trimmed(line);
+    const std::size_t colon = line.rfind(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string_view colour = trimmed(line.substr(colon + 1));
+    if (isPaletteColour(colour) && !named.contains(colour))
+      faults.push_back("used but not in the legend: " + std::string(colour));
+  }
+  return faults;
+}
+
 class SampleTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SampleTest, ColoursAreTheRecordedOnes) {
@@ -212,6 +294,49 @@ TEST(SampleLibraryTest, SamplesRuleFilesAndExpectationsMatchUp) {
   }
   for (const fs::path& target : targets) EXPECT_TRUE(sources.contains(target.string())) << target;
   EXPECT_GE(sources.size(), 27u);
+}
+
+// The legend check itself, on small files: each fault it is there to catch.
+TEST(SampleLibraryTest, LegendFaultsAreFound) {
+  const struct {
+    std::string_view text;
+    std::vector<std::string> faults;
+  } cases[] = {
+      {"# legend: GRAY comment, GREEN string, ORANGE char/constant\n# more\n"
+       "'//[^\\n]*': GRAY\n'\"[^\"]*\"': GREEN\n'x': NONE\n? 'y'\n: ORANGE\n",
+       {}},
+      {"\n# legend: BLUE keyword\n'if': BLUE\n", {}},
+      {"# Colours X.\n# legend: BLUE keyword\n'if': BLUE\n",
+       {"the first comment line is no \"# legend: \""}},
+      {"'if': BLUE\n", {"the first comment line is no \"# legend: \""}},
+      {"# legend: BLUE keyword, PINK string\n", {"no palette colour: \"PINK\""}},
+      {"# legend: NONE comment\n", {"no palette colour: \"NONE\""}},
+      {"# legend: BLUE keyword, BLUE type\n", {"a colour given twice: BLUE"}},
+      {"# legend: BLUE keyword/word\n", {"not in the vocabulary: \"word\""}},
+      {"# legend: BLUE Keyword\n", {"not in the vocabulary: \"Keyword\""}},
+      {"# legend: BLUE\n", {"a colour without a meaning: BLUE"}},
+      {"# legend: BLUE keyword\n'if': BLUE\n'\"[^\"]*\"': GREEN\n",
+       {"used but not in the legend: GREEN"}},
+      {"# legend: BLUE keyword\n? 'if'\n: RED\n", {"used but not in the legend: RED"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(legendFaults(c.text), c.faults);
+  }
+}
+
+// Every rule file that is no link says what its colours mean; a link shares its target's.
+TEST(SampleLibraryTest, EveryRuleFileOpensWithALegend) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(examplesDir() / "config"))
+    if (!entry.is_symlink()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    for (const std::string& fault : legendFaults(readFile(examplesDir() / "config" / name)))
+      ADD_FAILURE() << fault;
+  }
 }
 
 }  // namespace

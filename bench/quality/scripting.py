@@ -251,3 +251,15 @@ LIMITS += [
     (('m4', 'ac'), "the shell's words inside quoted text (a message's if) read as keywords",
      "m4's [ ] quotes nest, which a pattern cannot count", 'AC_DEFINE([X], [1], [Define if found.])'),
 ]
+
+# --------------------------------------------------------------------------
+# Dockerfiles named *.dockerfile. highlight: kwa instructions.
+LEXERS.update({'dockerfile': 'docker'})
+PEER_SYNTAX.update({'dockerfile': 'docker'})
+PEER_KEYWORDS.update({'docker': {'kwa': 'keyword'}})
+EXTRA_NAMES.update({'dockerfile': ('Dockerfile', 'Containerfile')})
+LIMITS += [
+    (('dockerfile',), 'heredocs with other words than the usual ones read as instructions',
+     'no back-references: only listed words (EOF, EOT, END, ...) are known',
+     'RUN <<BUILD ... BUILD'),
+]

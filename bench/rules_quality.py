@@ -1272,7 +1272,8 @@ def main():
             json.dump(figures, f, indent=1, sort_keys=True)
             f.write('\n')
     if legend_errors:
-        sys.exit(1)
+        sys.exit('rules_quality: %d rule files without a usable legend (listed '
+                 'at the end of the report)' % len(legend_errors))
 
 
 if __name__ == '__main__':

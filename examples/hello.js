@@ -35,6 +35,7 @@ function main(args) {
     console.log(greeter.greet(name, name.endsWith('!')));
   }
   const half = greeter.count / 2 / 1.5e0; // two divisions, no pattern
+  const files = "src /*.js"; // a blank before /* in a string opens no comment either
   const big = 0x1F + 1_000n + .5;
   if (fs.existsSync(homepage) === undefined) return null;
   return half > big ? 0 : 1;

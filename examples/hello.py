@@ -29,6 +29,7 @@ def main(argv):
         return 2
     guests = [Guest(n) for n in argv[1:MAX_NAMES + 1]]
     colour = "#ffcc00"  # a hash inside a string is not a comment
+    quotes = ('"""', "'''")  # three quotes inside one-line strings open nothing
     for guest in guests:
         text, warmth = guest.greet()
         print(f"{text} ({warmth:.2f})", r'raw\n stays', colour, b'\x00'.hex())

@@ -51,4 +51,5 @@ for name in "$@"; do
 done
 
 readonly total=$count
+echo $'it\'s' here, $'back\\' there  # $'...' ends at its first quote not escaped
 echo "${#total} digit(s) in ${total}, last exit status $?"

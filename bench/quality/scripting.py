@@ -33,6 +33,9 @@ PEER_SYNTAX.update({
     'mak': 'make', 'make': 'make', 'am': 'make', 'rockspec': 'lua',
     'vim': 'vimscript', 'vimrc': 'vimscript',
 })
+# PerlLexer calls all that follows __END__ Comment.Preproc; it is the
+# module's POD or data, text that perl does not run, as the pl rules read it.
+TOKEN_OVERRIDES.update({e: {Comment.Preproc: 'comment'} for e in ('pm', 't')})
 # The shell rules read the dotfiles by their extension (.bashrc is "bashrc"
 # to tinct); the copies that skeleton directories keep are named dot.bashrc.
 EXTRA_NAMES.update({

@@ -11,6 +11,9 @@ pseudo-terminal (colour off never runs the rules):
   opener     each opener the set's patterns know (quotes, comment openers, heredocs, raw
              strings, long brackets: read from the patterns, plus a list per extension
              below), without its closer, one per line: `--[[a` lines for Lua
+  between    the same, each line followed by a line of short whole matches of the set's
+             patterns (`--[[]]`, `""`, keywords, numbers), for a rule whose long
+             alternative fails only to let a short one match
   opener-run the same opener repeated on one long line
   mixed      every opener of the set in turn, one per line, and all on one line
   nest       brackets opened and never closed, in lines and as one long line
@@ -29,6 +32,7 @@ once, under the name of the first link or file that reaches it (its own name fir
 
 Usage: bench/rules_flood.py [--rules DIR] [--tinct BIN] [--ext c,lua] [--jobs N]
                             [--sizes 100,200,400] [--cases opener,nest] [--json OUT]
+                            [--all] [--runs N] [--limit S] [--timeout S] [--floor S]
 Exit status 1 when a case fails, 2 when a run could not be made.
 """
 import argparse
@@ -65,7 +69,7 @@ OPENERS = {
     'java': ['/*', '/**', '"', '"""', "'", '//', '@'],
     'kt': ['/*', '"', '"""', "'", '${', '//'],
     'js': ['/*', '//', '"', "'", '`', '`${', '${', '/a', '= /a', '{/*', '#!'],
-    'ts': ['/*', '//', '"', "'", '`', '`${', '${', '/a', '= /a', '<T'],
+    'ts': ['/*', '//', '"', "'", '`', '`${', '${', '/a', '= /a', '{/*', '<T'],
     'lua': ['--[[', '--[=[', '--[==[', '[[', '[=[', '[==[', '--', '"', "'"],
     'pl': ['q{', "q{'a'", 'qq{', 'qw(', 'm{', 's{', 'qr{', 'tr{', 'y/', 'q|', '<<"EOF"',
            '<<EOF', "<<'END'", '<<~EOT', '=pod', '"', "'", '`', '=~ /', '# '],
@@ -244,6 +248,60 @@ def openers_from_pattern(pattern):
     return out
 
 
+# Short whole matches of a pattern: the same walk, taking every repetition the fewest
+# times it allows, to its end. An opener left open between such matches is what a rule
+# with a long alternative merged with short ones reads to the end from, once per opener.
+
+def _shortest(seq, i, prefix, out, budget):
+    if len(out) >= budget or len(prefix) > 24:
+        return
+    while i < len(seq):
+        op, av = seq[i]
+        if op is sre_constants.AT:
+            i += 1
+            continue
+        if op is sre_constants.SUBPATTERN:
+            seq = seq[:i] + list(av[-1]) + seq[i + 1:]
+            continue
+        if op is sre_constants.BRANCH:
+            for alt in av[1]:
+                _shortest(list(alt) + seq[i + 1:], 0, prefix, out, budget)
+            return
+        if op in (sre_constants.MAX_REPEAT, sre_constants.MIN_REPEAT):
+            lo, body = av[0], list(av[2])
+            prefix += ''.join(_representative(x) or '' for x in body) * min(lo, 4)
+            i += 1
+            continue
+        rep = _representative((op, av))
+        if rep is None:
+            return
+        prefix += rep
+        i += 1
+    out.append(prefix)
+
+
+def matches_for(patterns, openers=(), limit=48):
+    """Short whole matches, those with punctuation first; none that is an opener itself
+    (an alternative that runs to the end of the text gives one)."""
+    seen, result = set(openers), []
+    for p in patterns:
+        try:
+            parsed = sre_parse.parse(_clean(p))
+        except Exception:
+            continue
+        out = []
+        _shortest(list(parsed), 0, '', out, 16)
+        for m in out:
+            if m.strip() and '\n' not in m and m not in seen:
+                seen.add(m)
+                result.append(m)
+    # A match that another one extends (--[[ of --[[]]) came from an alternative that
+    # runs to the end of the text: it opens, and would swallow what follows it.
+    result = [m for m in result if not any(o != m and o.startswith(m) for o in result)]
+    result.sort(key=lambda m: bool(re.fullmatch(r'\w+', m)))
+    return result[:limit]
+
+
 def family(opener):
     return re.sub(r'[A-Za-z0-9_]+', 'w', opener.strip())
 
@@ -293,6 +351,14 @@ def cases_for(ext, patterns, sample, kinds):
     if 'opener' in kinds:
         for o in openers:
             cases.append(('opener %s' % show(o), lambda n, o=o: grow(o + FILLER + '\n', n)))
+    if 'between' in kinds:
+        shorts = matches_for(patterns, openers)
+        for o in openers:
+            # None that shares punctuation with the opener, which could close it.
+            marks = set(c for c in o if not c.isalnum())
+            line = ' '.join(m for m in shorts if not marks & set(m))
+            cases.append(('between %s' % show(o),
+                          lambda n, o=o, line=line: grow(o + FILLER + '\n' + line + '\n', n)))
     if 'opener-run' in kinds:
         for o in openers:
             cases.append(('run %s' % show(o), lambda n, o=o: one_line(o + FILLER + ' ', n)))
@@ -313,7 +379,8 @@ def cases_for(ext, patterns, sample, kinds):
 
 
 def show(opener):
-    return opener.encode('unicode_escape').decode('ascii')
+    text = opener.encode('unicode_escape').decode('ascii')
+    return repr(text) if text != text.strip() else text
 
 
 # --------------------------------------------------------------------------
@@ -407,8 +474,8 @@ def main():
     ap.add_argument('--ext', default='', help='only these rule sets, e.g. lua,rs')
     ap.add_argument('--jobs', type=int, default=4, help='runs side by side (default 4)')
     ap.add_argument('--sizes', default='100,400', help='sizes in KB, smallest first (default 100,400)')
-    ap.add_argument('--cases', default='opener,opener-run,mixed,nest,sample',
-                    help='kinds of case (default: all): opener,opener-run,mixed,nest,sample')
+    ap.add_argument('--cases', default='opener,between,opener-run,mixed,nest,sample',
+                    help='kinds of case (default: all): opener,between,opener-run,mixed,nest,sample')
     ap.add_argument('--limit', type=float, default=1.0, help='seconds per 100 KB (default 1)')
     ap.add_argument('--timeout', type=float, default=3.0,
                     help='a run is stopped after this many seconds per 100 KB (default 3)')

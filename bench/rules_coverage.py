@@ -45,8 +45,9 @@ HIGHLIGHT_FILETYPES = '/etc/highlight/filetypes.conf'
 HIGHLIGHT_LANGDEFS = '/usr/share/highlight/langDefs'
 
 # bat judges a name again without these endings (backups and package
-# manager leftovers: a file.conf.dpkg-old is read as file.conf); its list of
-# languages does not print them, so they are repeated here from its manual.
+# manager leftovers: a file.conf.dpkg-old is read as file.conf). Its list of
+# languages does not print them; these are the ones bat 0.22 was seen to strip
+# (x.py<ending> coloured as Python), where .swp and .tmp are not.
 BAT_IGNORED_SUFFIXES = ('~', '.bak', '.old', '.orig', '.dpkg-dist', '.dpkg-old',
                         '.ucf-dist', '.ucf-new', '.ucf-old', '.rpmnew',
                         '.rpmorig', '.rpmsave', '.in')

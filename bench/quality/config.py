@@ -120,3 +120,38 @@ PEER_SYNTAX.update({'def': 'c'})
 # braces are C's: CLexer reads both.
 LEXERS.update({'x': 'c'})
 PEER_SYNTAX.update({'x': 'c'})
+
+# Where these rule files cannot follow their formats (the comments of each
+# rule file say more); counted like any other disagreement.
+LIMITS += [
+    (SYSTEMD + ('desktop', 'theme'), 'a quoted string ends with its line, even where a '
+     'backslash carries the line on', 'strings are kept to one line, so that a quote left '
+     'open cannot run on', 'ExecStart=/bin/sh -c "a \\ / b"'),
+    (('properties',), 'an escaped backslash at the end of a line carries the value on; '
+     'a comment line inside a carried value is grey', "the backslashes before a line's end "
+     'cannot be counted', 'path=C:\\\\'),
+    (('pem', 'crt', 'key', 'csr', 'cer', 'asc'), 'a header with an unlisted name reads as '
+     "block text; a signed message's dash-escaped lines read as notes",
+     'the first lines of a block cannot be told from the lines outside it', 'X-Note: 1'),
+    (('def', 'x'), 'a quote in a comment after code reads as a string',
+     'no look-behind: only a comment that begins a line is known to lie outside a string',
+     'X(1) // "a'),
+    (('conf', 'cf'), 'a " #" or " ;" inside a quoted string turns grey from there; '
+     'booleans and numbers are coloured only as a whole value or after a blank',
+     'comments come before strings, and a pattern cannot see that it is inside one',
+     'motd = "a # b"'),
+    (('env',), 'the first word of each further line of a quoted value that spans lines '
+     'reads as a name', 'the name rules come first, so that the value rule can take a '
+     'name as its anchor', 'A="x / y z"'),
+    (('nix',), 'a " or \'\' inside a comment after code opens a string; a string inside '
+     '${ } inside a string ends the outer one', 'strings and comments can step over only '
+     'what an earlier rule coloured', 'x = 1; # 12" disk'),
+    (('tf', 'hcl', 'tfvars', 'tofu', 'nomad'), 'heredocs with other words than the usual '
+     'ones, or holding <<, read as code; a quote in a comment after code opens a string',
+     'no back-references: only listed words (EOF, EOT, EOH, ...) are known',
+     '<<BANNER ... BANNER'),
+    (('td',), 'a nested block comment is read from its inner opener',
+     'a pattern cannot count nesting', '/* a /* b */ c */'),
+    (('feature',), 'keywords of languages other than English, French, German and Spanish '
+     'are plain', 'each language is a list of its own words', '# language: nl'),
+]

@@ -62,3 +62,75 @@ LIMITS += [
     (('rst',), 'a comment in an indented block runs to the end of that block',
      "one line's indentation cannot be compared with another's", '   .. note / more'),
 ]
+
+# troff: man pages and macro files. GroffLexer reads every name the dot
+# starts as Keyword, the arguments after it as String and Number, escapes as
+# String.Escape.
+ROFF = ('roff', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'man', '1p', '3p',
+        '3pm', 'tmac', 'ms', 'mom', 'mdoc', 'nroff', 'troff', 'groff')
+LEXERS.update({e: 'groff' for e in ROFF})
+
+
+def _roff_long_escapes(text, tokens):
+    # What GroffLexer's \x[...] escape takes past its first ]: its .* runs
+    # to the last ] of the line (\f[CR]code\f[R] is read as one escape).
+    out = []
+    for s, t, v in tokens:
+        if t in String.Escape and len(v) > 3 and v[2] == '[':
+            end = v.find(']')
+            if end + 1 < len(v):
+                out.append((s + end + 1, s + len(v)))
+    return out
+
+
+EXCLUSIONS += [
+    (ROFF, 'text after an escape with a bracketed name, to the last ] of the line',
+     'GroffLexer reads \\f[CR]code\\f[R] as one escape: its \\x[...] pattern is greedy',
+     '\\f[CR]keytool \\-list\\f[R]', _roff_long_escapes),
+]
+
+
+def _roff_glyphs(text, tokens):
+    # The name and ] of a \[name] glyph.
+    return [(m.start() + 2, m.end()) for m in re.finditer(
+        r'\\\[[^\]\n]*\]', text)]
+
+
+EXCLUSIONS += [
+    (ROFF, 'the name of a \\[name] glyph',
+     'GroffLexer takes only the \\[ for the escape and the name for text',
+     '\\[lB]option\\[rB]', _roff_glyphs, 'other'),
+]
+
+
+def _roff_spaced_requests(text, tokens):
+    # The name of a request written with blanks after its dot.
+    return [(m.start(1), m.end(1)) for m in re.finditer(
+        r'(?m)^[.\'][ \t]+([A-Za-z0-9_][^\s\\]*)', text)]
+
+
+EXCLUSIONS += [
+    (ROFF, 'request names after blanks',
+     'GroffLexer takes a name only straight after the dot, and reads .  if as '
+     'an argument; troff allows blanks there, and macro files indent with them',
+     '.  if \\n[x] .tm ok', _roff_spaced_requests, 'string'),
+]
+
+
+def _roff_long_names(text, tokens):
+    # What follows the letters, digits and _ of a request's name.
+    return [(m.start(1), m.end(1)) for m in re.finditer(
+        r'(?m)^[.\'][ \t]*[A-Za-z0-9_]+([^\s\\A-Za-z0-9_][^\s\\]*)', text)]
+
+
+EXCLUSIONS += [
+    (ROFF, 'request and macro names past their letters and digits',
+     'GroffLexer ends a name at the first other character and reads the rest '
+     'as an argument; troff names run to a blank', '.www:url', _roff_long_names,
+     'string'),
+]
+
+LIMITS += [
+    (ROFF, 'an .ig block reads as a request and its text, not as a comment',
+     'its end (.. or the .ig argument) cannot be matched back', '.ig / text / ..'),
+]

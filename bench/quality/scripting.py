@@ -139,27 +139,34 @@ def _tcl_brackets(text, tokens):
 
 
 def _tcl_escaped_quote_strings(text, tokens):
-    # A string that the lexer opens at the quote of \" runs on to the next
-    # quote; to Tcl that quote is escaped, and opens nothing.
-    out = []
-    run = None
+    # Where the lexer opens a string at the quote of \" outside one, it
+    # reads on to the next quote, and from there on takes every opening
+    # quote for a closing one and the other way round: the rest of the file
+    # is no reading of Tcl.
+    inside = False
     for s, t, v in tokens:
         if t in String:
-            if run and run[1] == s:
-                run[1] = s + len(v)
-            else:
-                if run and run[2]:
-                    out.append((run[0], run[1]))
-                run = [s, s + len(v), v.startswith('"') and text[s - 1:s] == '\\']
-    if run and run[2]:
-        out.append((run[0], run[1]))
-    return out
+            if not inside and v.startswith('"') and text[s - 1:s] == '\\':
+                return [(s, len(text))]
+            inside = True
+        else:
+            inside = False
+    return []
+
+
+def _tcl_numbers_as_names(text, tokens):
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t in Name.Variable and re.fullmatch(r'[0-9]+(?:\.[0-9]+)?', v)]
 
 
 EXCLUSIONS += [
-    (TCL, 'a string opened at an escaped quote',
-     'TclLexer takes the quote of \\" outside a string for an opening one '
-     'and reads on to the next quote', 'regexp {=\\"([^"]*)\\"} $x',
+    (TCL, 'numbers read as names',
+     'TclLexer reads every word inside parentheses, and the first of a '
+     'bracket, as the name of a command', 'expr {wide(86400) % 60}',
+     _tcl_numbers_as_names),
+    (TCL, 'all that follows a string opened at an escaped quote',
+     'TclLexer takes the quote of \\" outside a string for an opening one, '
+     'and pairs every later quote the wrong way', 'regexp {=\\"([^"]*)\\"} $x',
      _tcl_escaped_quote_strings),
     (TCL, 'brackets and ; read as keywords',
      'TclLexer calls every bracket, brace and parenthesis that opens or '

@@ -110,6 +110,16 @@ def _vim_scopes(text, tokens):
             if t in Keyword and len(v) == 1 and text[s + 1:s + 2] == ':']
 
 
+LIMITS += [
+    (('vim', 'vimrc'), 'a " after code is a comment only when no other " follows on its line',
+     'whether it opens a string depends on the command before it', 'set nu " the "nu" option'),
+    (('vim', 'vimrc'), 'a path between two slashes reads as a pattern',
+     'a slash that opens a pattern cannot be told from one in a path',
+     'set rtp+=~/.vim/after'),
+    (('vim', 'vimrc'), 'a command in a continuation line reads as an argument',
+     'a statement is known to begin only at the start of a line or after a |',
+     '\\ | echo "x"'),
+]
 EXCLUSIONS += [
     (('vim', 'vimrc'), 'commands read as text where a statement begins',
      "VimLexer's list of commands lacks :echo, :execute, :normal, :autocmd, "
@@ -159,6 +169,11 @@ def _tcl_numbers_as_names(text, tokens):
             if t in Name.Variable and re.fullmatch(r'[0-9]+(?:\.[0-9]+)?', v)]
 
 
+LIMITS += [
+    (TCL, 'a quote inside braces opens a string; a # after { in a braced list of data '
+     'opens a comment', 'braces quote without a mark, and a pattern cannot count them',
+     'regsub {"} $s {\\"} s'),
+]
 EXCLUSIONS += [
     (TCL, 'numbers read as names',
      'TclLexer reads every word inside parentheses, and the first of a '
@@ -180,6 +195,12 @@ EXCLUSIONS += [
 LEXERS.update({'bat': 'batch', 'cmd': 'batch'})
 PEER_SYNTAX.update({'bat': 'bat', 'cmd': 'bat'})
 PEER_KEYWORDS.update({'bat': {'kwa': 'keyword', 'kwb': 'keyword'}})
+LIMITS += [
+    (('bat', 'cmd'), "a command after an if's condition of another form than exist, defined, "
+     'errorlevel and comparisons reads as text; a REM inside a block ends it at its )',
+     'no look-behind: a command is known only where one may begin',
+     'if %a% gtr 1 (rem x) else echo y'),
+]
 
 # --------------------------------------------------------------------------
 # PowerShell. Data files (.psd1) are PowerShell hash tables.

@@ -134,3 +134,7 @@ LIMITS += [
     (ROFF, 'an .ig block reads as a request and its text, not as a comment',
      'its end (.. or the .ig argument) cannot be matched back', '.ig / text / ..'),
 ]
+
+# POD: Pygments has no lexer of its own for it (PerlLexer reads a whole
+# .pod file as one comment) and highlight no definition.
+NO_LEXER += ('pod',)

@@ -138,3 +138,22 @@ LIMITS += [
 # POD: Pygments has no lexer of its own for it (PerlLexer reads a whole
 # .pod file as one comment) and highlight no definition.
 NO_LEXER += ('pod',)
+
+# TeX: TexLexer reads .tex by name; classes, packages and docstrip sources
+# are the same language.
+TEX = ('tex', 'sty', 'cls', 'dtx', 'ltx', 'ins')
+LEXERS.update({e: 'tex' for e in TEX})
+PEER_SYNTAX.update({e: 'tex' for e in TEX})
+
+
+def _tex_verbatim(text, tokens):
+    # The text of verbatim environments and \verb.
+    return [(m.start(), m.end()) for m in re.finditer(
+        r'(?s)\\begin\{(verbatim|lstlisting|minted|Verbatim)\}.*?\\end\{\1\}'
+        r'|\\verb\*?([^A-Za-z\s*]).*?\2', text)]
+
+
+EXCLUSIONS += [
+    (TEX, 'verbatim text', 'TexLexer reads it as TeX, % lines as comments',
+     '\\begin{verbatim} % shown as typed', _tex_verbatim),
+]

@@ -155,3 +155,12 @@ LIMITS += [
     (('feature',), 'keywords of languages other than English, French, German and Spanish '
      'are plain', 'each language is a list of its own words', '# language: nl'),
 ]
+
+# deb822 files: DebianControlLexer reads Debian's control files (named
+# control, without an extension), whose format these share.
+LEXERS.update({'dsc': 'debcontrol', 'changes': 'debcontrol', 'sources': 'debcontrol'})
+EXCLUSIONS += [
+    (('dsc', 'changes', 'sources'), 'field values',
+     'DebianControlLexer calls every value String, as IniLexer does',
+     'Urgency: medium', _plain_string_tokens),
+]

@@ -157,3 +157,6 @@ EXCLUSIONS += [
     (TEX, 'verbatim text', 'TexLexer reads it as TeX, % lines as comments',
      '\\begin{verbatim} % shown as typed', _tex_verbatim),
 ]
+
+# BibTeX: BibTeXLexer reads .bib by name; highlight calls it bibtex.
+PEER_SYNTAX.update({'bib': 'bibtex'})

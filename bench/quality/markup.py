@@ -160,3 +160,8 @@ EXCLUSIONS += [
 
 # BibTeX: BibTeXLexer reads .bib by name; highlight calls it bibtex.
 PEER_SYNTAX.update({'bib': 'bibtex'})
+
+# gettext catalogues: GettextLexer calls msgid, msgstr and the like
+# Name.Variable; they are the format's only keywords.
+TOKEN_OVERRIDES.update({e: {Name.Variable: 'keyword'} for e in ('po', 'pot')})
+PEER_SYNTAX.update({'po': 'po', 'pot': 'po'})

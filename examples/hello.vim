@@ -39,3 +39,11 @@ syntax region helloQuote start=/"/ skip=/\\"/ end=/"/
 highlight helloName guifg=#ffaf00 ctermfg=214 gui=bold
 silent! execute 'normal! gg'
 set shiftwidth=2 " two columns; don't use tabs
+
+" Code in another language stays plain; a heredoc of text is a string.
+lua << EOF
+print("hello from Lua") -- a " here is no comment
+EOF
+let s:help =<< trim END
+  Hello: greets "you".
+END

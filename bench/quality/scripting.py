@@ -15,7 +15,7 @@ LEXERS.update({
     'pm': 'perl', 't': 'perl',
     'gemspec': 'ruby', 'rake': 'ruby', 'ru': 'ruby', 'builder': 'ruby',
     'podspec': 'ruby', 'thor': 'ruby', 'jbuilder': 'ruby', 'rbw': 'ruby',
-    'pyi': 'python', 'pyw': 'python', 'gyp': 'python',
+    'pyi': 'python', 'pyw': 'python', 'gyp': 'python', 'gypi': 'python',
     'mak': 'make', 'make': 'make', 'am': 'make',
     'rockspec': 'lua',
     'vim': 'vim', 'vimrc': 'vim',
@@ -29,7 +29,7 @@ PEER_SYNTAX.update({
     'pm': 'perl', 't': 'perl',
     'gemspec': 'ruby', 'rake': 'ruby', 'ru': 'ruby', 'builder': 'ruby',
     'podspec': 'ruby', 'thor': 'ruby', 'jbuilder': 'ruby', 'rbw': 'ruby',
-    'pyi': 'python', 'pyw': 'python', 'gyp': 'python',
+    'pyi': 'python', 'pyw': 'python', 'gyp': 'python', 'gypi': 'python',
     'mak': 'make', 'make': 'make', 'am': 'make', 'rockspec': 'lua',
     'vim': 'vimscript', 'vimrc': 'vimscript',
 })
@@ -119,6 +119,12 @@ LIMITS += [
     (('vim', 'vimrc'), 'a command in a continuation line reads as an argument',
      'a statement is known to begin only at the start of a line or after a |',
      '\\ | echo "x"'),
+]
+LIMITS += [
+    (('vim', 'vimrc'), 'code after python3 << and lua <<, and text after =<<, that ends with '
+     'another word than the usual ones reads as Vim script',
+     'no back-references: only listed end words (EOF, END, PYEOF, ...) are known',
+     'lua << LUACODE ... LUACODE'),
 ]
 EXCLUSIONS += [
     (('vim', 'vimrc'), 'commands read as text where a statement begins',

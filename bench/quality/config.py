@@ -47,16 +47,26 @@ TOKEN_OVERRIDES.update({'properties': {Name.Attribute: 'keyword'}})
 TOKEN_OVERRIDES.update({'pc': {String.Interpol: 'other'}})
 
 
-def _pc_after_empty_field(text, tokens):
-    # The line after a field with nothing after its colon.
-    return [(m.start(1), m.end(1)) for m in re.finditer(
-        r'(?m)^[A-Za-z][\w.]*:[ \t]*\n([^\n]*)', text)]
+def _pc_after_blank_end(text, tokens):
+    # Lines read on in a field's value: after a field line (or a line read
+    # on) that ends in a blank without a comment on it.
+    out, pos, carried = [], 0, False
+    for line in text.splitlines(keepends=True):
+        body = line.rstrip('\n')
+        if carried:
+            out.append((pos, pos + len(body)))
+        in_value = carried or re.match(r'[\w.]+:', body) is not None
+        carried = (in_value and line.endswith('\n') and body[-1:] in (' ', '\t')
+                   and '#' not in body)
+        pos += len(line)
+    return out
 
 
 EXCLUSIONS += [
-    (('pc',), 'the line after an empty field',
-     'PkgConfigLexer reads it as the value of the field before',
-     'Requires: / Libs: -lz', _pc_after_empty_field),
+    (('pc',), 'the line after a field line that ends in a blank',
+     "PkgConfigLexer's blanks in a value take the line end with them, and it "
+     'reads the next line as the value of the field before',
+     'Requires: (and a blank) / Libs: -lz', _pc_after_blank_end),
 ]
 
 # Certificates, keys and requests are the armour AsciiArmorLexer reads as

@@ -1,0 +1,26 @@
+# Reference tables of the compiled and classic language rule sets (Pascal,
+# Ada, assembly, Fortran, the C and C++ aliases and Kotlin scripts), read by
+# bench/rules_quality.py after its own.
+
+# Pascal. DelphiLexer reads Free Pascal too; it knows .pas and .dpr by name
+# only. On a Debian system .pp files are Free Pascal units (Pygments takes
+# them for Puppet manifests) and .inc files the include files of the Free
+# Pascal sources (Pygments guesses POV-Ray).
+PASCAL = ('pas', 'pp', 'inc', 'lpr', 'dpr')
+LEXERS.update({e: 'delphi' for e in PASCAL})
+PEER_SYNTAX.update({e: 'pas' for e in PASCAL})
+
+
+def _pascal_directives(text, tokens):
+    # DelphiLexer means to call {$...} Comment.Preproc, but tests the $ on
+    # the brace ('{$I x}'.startswith('$')), so every directive comes out
+    # as a comment.
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t in Comment and v.startswith(('{$', '(*$'))]
+
+
+EXCLUSIONS += [
+    (PASCAL, 'compiler directives read as comments',
+     "DelphiLexer's test for the $ of {$...} looks at the brace, so no "
+     'directive is ever Comment.Preproc', '{$mode objfpc}', _pascal_directives),
+]

@@ -24,3 +24,7 @@ EXCLUSIONS += [
      "DelphiLexer's test for the $ of {$...} looks at the brace, so no "
      'directive is ever Comment.Preproc', '{$mode objfpc}', _pascal_directives),
 ]
+
+# Lazarus project files are XML.
+LEXERS.update({'lpi': 'xml'})
+PEER_SYNTAX.update({'lpi': 'xml'})

@@ -28,3 +28,16 @@ EXCLUSIONS += [
 # Lazarus project files are XML.
 LEXERS.update({'lpi': 'xml'})
 PEER_SYNTAX.update({'lpi': 'xml'})
+
+# C++ under other names: template bodies (.tcc, .ipp, .inl), CUDA (.cu,
+# .cuh) and Arduino sketches (.ino), read by the cpp rules. Pygments knows
+# no lexer for .tcc, .ipp and .inl by name; CudaLexer and ArduinoLexer are
+# CppLexer with those dialects' words.
+CPP_ALIASES = ('cxx', 'hxx', 'hh', 'c++', 'h++', 'ipp', 'tcc', 'inl')
+LEXERS.update({e: 'cpp' for e in CPP_ALIASES})
+LEXERS.update({'cu': 'cpp', 'cuh': 'cpp', 'ino': 'arduino'})
+PEER_SYNTAX.update({e: 'c' for e in CPP_ALIASES + ('cu', 'cuh', 'ino')})
+
+# Kotlin scripts (build.gradle.kts and the like) are Kotlin; KotlinLexer
+# knows them by name.
+PEER_SYNTAX.update({'kts': 'kotlin'})

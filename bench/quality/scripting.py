@@ -36,6 +36,27 @@ PEER_SYNTAX.update({
 # PerlLexer calls all that follows __END__ Comment.Preproc; it is the
 # module's POD or data, text that perl does not run, as the pl rules read it.
 TOKEN_OVERRIDES.update({e: {Comment.Preproc: 'comment'} for e in ('pm', 't')})
+def _perl_pod_read_as_code(text, tokens):
+    # POD blocks (=head1 ... =cut) and all that follows __END__ or __DATA__
+    # are no code to perl; where the lexer has lost its way before them (a
+    # prototype such as ($$;$) can do it) it reads them as code.
+    spans = [(m.start(), m.end()) for m in re.finditer(
+        r'(?ms)^=[a-zA-Z]\w*.*?(?:^=cut\b[^\n]*|\Z)|^__(?:END|DATA)__\n.*', text)]
+    out = []
+    for s, t, v in tokens:
+        if t in Comment or not v.strip():
+            continue
+        out += [(max(s, a), min(s + len(v), b)) for a, b in spans
+                if s < b and a < s + len(v)]
+    return out
+
+
+EXCLUSIONS += [
+    (('pm', 't'), 'POD and the text after __END__ read as code',
+     'PerlLexer reads them as code where it has lost its way before them',
+     'sub substr ($$;$); ... __END__ / =head1 NAME', _perl_pod_read_as_code),
+]
+
 # The shell rules read the dotfiles by their extension (.bashrc is "bashrc"
 # to tinct); the copies that skeleton directories keep are named dot.bashrc.
 EXTRA_NAMES.update({

@@ -165,3 +165,12 @@ PEER_SYNTAX.update({'bib': 'bibtex'})
 # Name.Variable; they are the format's only keywords.
 TOKEN_OVERRIDES.update({e: {Name.Variable: 'keyword'} for e in ('po', 'pot')})
 PEER_SYNTAX.update({'po': 'po', 'pot': 'po'})
+
+# Templates: HTML with the tags of a template language. Pygments reads ERB
+# as RHTML, Jinja and Django as HTML+Django and Handlebars as
+# HTML+Handlebars; it has no lexer for EJS, Mustache, Vue or Svelte.
+LEXERS.update({'erb': 'rhtml', 'rhtml': 'rhtml', 'tt': 'rhtml',
+               'jinja': 'html+django', 'j2': 'html+django',
+               'jinja2': 'html+django', 'njk': 'html+django',
+               'hbs': 'html+handlebars', 'handlebars': 'html+handlebars'})
+NO_LEXER += ('ejs', 'mustache', 'vue', 'svelte')

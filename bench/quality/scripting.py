@@ -11,6 +11,8 @@ LEXERS.update({
     'bash_profile': 'bash', 'bash_logout': 'bash', 'profile': 'bash',
     'zshrc': 'bash', 'zprofile': 'bash', 'zshenv': 'bash', 'zlogin': 'bash',
     'zlogout': 'bash', 'zsh-theme': 'bash', 'envrc': 'bash',
+    'bash_aliases': 'bash', 'kshrc': 'bash', 'xinitrc': 'bash',
+    'xprofile': 'bash',
     # .t is TADS 3 to Pygments; here it is Perl's test scripts.
     'pm': 'perl', 't': 'perl',
     'gemspec': 'ruby', 'rake': 'ruby', 'ru': 'ruby', 'builder': 'ruby',
@@ -18,20 +20,23 @@ LEXERS.update({
     'pyi': 'python', 'pyw': 'python', 'gyp': 'python', 'gypi': 'python',
     'mak': 'make', 'make': 'make', 'am': 'make',
     'rockspec': 'lua',
-    'vim': 'vim', 'vimrc': 'vim',
+    'vim': 'vim', 'vimrc': 'vim', 'gvimrc': 'vim', 'exrc': 'vim',
+    'rexx': 'rexx', 'rex': 'rexx', 'rx': 'rexx',
 })
 PEER_SYNTAX.update({
     'bash': 'sh', 'ksh': 'sh', 'zsh': 'sh', 'bats': 'sh', 'ebuild': 'sh',
     'eclass': 'sh', 'bashrc': 'sh', 'bash_profile': 'sh',
     'bash_logout': 'sh', 'profile': 'sh', 'zshrc': 'sh', 'zprofile': 'sh',
     'zshenv': 'sh', 'zlogin': 'sh', 'zlogout': 'sh', 'zsh-theme': 'sh',
-    'envrc': 'sh',
+    'envrc': 'sh', 'bash_aliases': 'sh', 'kshrc': 'sh', 'xinitrc': 'sh',
+    'xprofile': 'sh',
     'pm': 'perl', 't': 'perl',
     'gemspec': 'ruby', 'rake': 'ruby', 'ru': 'ruby', 'builder': 'ruby',
     'podspec': 'ruby', 'thor': 'ruby', 'jbuilder': 'ruby', 'rbw': 'ruby',
     'pyi': 'python', 'pyw': 'python', 'gyp': 'python', 'gypi': 'python',
     'mak': 'make', 'make': 'make', 'am': 'make', 'rockspec': 'lua',
-    'vim': 'vimscript', 'vimrc': 'vimscript',
+    'vim': 'vimscript', 'vimrc': 'vimscript', 'gvimrc': 'vimscript',
+    'exrc': 'vimscript',
 })
 # PerlLexer calls all that follows __END__ Comment.Preproc; it is the
 # module's POD or data, text that perl does not run, as the pl rules read it.
@@ -64,11 +69,16 @@ EXTRA_NAMES.update({
     'bash_profile': ('.bash_profile', 'dot.bash_profile'),
     'bash_logout': ('.bash_logout', 'dot.bash_logout'),
     'profile': ('.profile', 'dot.profile'),
-    'vimrc': ('.vimrc', 'vimrc', 'gvimrc', '.gvimrc', '_vimrc'),
+    'vimrc': ('.vimrc', 'vimrc', '_vimrc'),
+    'gvimrc': ('.gvimrc', 'gvimrc', '_gvimrc'),
+    'bash_aliases': ('.bash_aliases',),
+    'xinitrc': ('.xinitrc', 'xinitrc'),
 })
 
 # --------------------------------------------------------------------------
-# Vim script. highlight: kwa :call, :let, :set and the like, kwb :filetype
+# Vim script: scripts, and the startup files of Vim, gVim and vi.
+VIM = ('vim', 'vimrc', 'gvimrc', 'exrc')
+# highlight: kwa :call, :let, :set and the like, kwb :filetype
 # and :syntax, kwc map commands and &options, kwd function calls.
 PEER_KEYWORDS.update({'vimscript': {'kwa': 'keyword', 'kwb': 'keyword',
                                     'kwc': ('keyword', 'other')}})
@@ -132,28 +142,28 @@ def _vim_scopes(text, tokens):
 
 
 LIMITS += [
-    (('vim', 'vimrc'), 'a " after code is a comment only when no other " follows on its line',
+    (VIM, 'a " after code is a comment only when no other " follows on its line',
      'whether it opens a string depends on the command before it', 'set nu " the "nu" option'),
-    (('vim', 'vimrc'), 'a path between two slashes reads as a pattern',
+    (VIM, 'a path between two slashes reads as a pattern',
      'a slash that opens a pattern cannot be told from one in a path',
      'set rtp+=~/.vim/after'),
-    (('vim', 'vimrc'), 'a command in a continuation line reads as an argument',
+    (VIM, 'a command in a continuation line reads as an argument',
      'a statement is known to begin only at the start of a line or after a |',
      '\\ | echo "x"'),
 ]
 LIMITS += [
-    (('vim', 'vimrc'), 'code after python3 << and lua <<, and text after =<<, that ends with '
+    (VIM, 'code after python3 << and lua <<, and text after =<<, that ends with '
      'another word than the usual ones reads as Vim script',
      'no back-references: only listed end words (EOF, END, PYEOF, ...) are known',
      'lua << LUACODE ... LUACODE'),
 ]
 EXCLUSIONS += [
-    (('vim', 'vimrc'), 'commands read as text where a statement begins',
+    (VIM, 'commands read as text where a statement begins',
      "VimLexer's list of commands lacks :echo, :execute, :normal, :autocmd, "
      ':highlight, the map commands and others, and its lookup of an '
      'abbreviation misses some that it has', 'echohl Error | echo "x"',
      _vim_missing_commands),
-    (('vim', 'vimrc'), "a variable's scope read as a command",
+    (VIM, "a variable's scope read as a command",
      'VimLexer looks every word up in its list of commands, and g, s, b, '
      'w, t, l, a and v are abbreviations of some', 'let g:loaded = 1',
      _vim_scopes),
@@ -287,10 +297,10 @@ LIMITS += [
 
 # --------------------------------------------------------------------------
 # Rexx. highlight: kwa instructions, kwb built-in functions.
-PEER_SYNTAX.update({'rexx': 'rexx'})
+PEER_SYNTAX.update({'rexx': 'rexx', 'rex': 'rexx', 'rx': 'rexx'})
 PEER_KEYWORDS.update({'rexx': {'kwa': 'keyword'}})
 LIMITS += [
-    (('rexx',), 'a comment inside a comment ends the outer one',
+    (('rexx', 'rex', 'rx'), 'a comment inside a comment ends the outer one',
      'a pattern cannot count nesting', '/* a /* b */ c */'),
 ]
 

@@ -174,3 +174,9 @@ LEXERS.update({'erb': 'rhtml', 'rhtml': 'rhtml', 'tt': 'rhtml',
                'jinja2': 'html+django', 'njk': 'html+django',
                'hbs': 'html+handlebars', 'handlebars': 'html+handlebars'})
 NO_LEXER += ('ejs', 'mustache', 'vue', 'svelte')
+
+# Less and Sass: LessCssLexer and SassLexer read them by name; highlight has
+# less and styl definitions. Pygments has no lexer for Stylus.
+PEER_SYNTAX.update({'less': 'less', 'styl': 'styl'})
+TOKEN_OVERRIDES.update({e: dict(TOKEN_OVERRIDES['scss']) for e in ('less', 'sass')})
+NO_LEXER += ('styl',)

@@ -180,3 +180,6 @@ NO_LEXER += ('ejs', 'mustache', 'vue', 'svelte')
 PEER_SYNTAX.update({'less': 'less', 'styl': 'styl'})
 TOKEN_OVERRIDES.update({e: dict(TOKEN_OVERRIDES['scss']) for e in ('less', 'sass')})
 NO_LEXER += ('styl',)
+
+# CoffeeScript: CoffeeScriptLexer reads it by name; highlight calls it coffee.
+PEER_SYNTAX.update({'coffee': 'coffee'})

@@ -233,10 +233,10 @@ LEXERS.update({'bat': 'batch', 'cmd': 'batch'})
 PEER_SYNTAX.update({'bat': 'bat', 'cmd': 'bat'})
 PEER_KEYWORDS.update({'bat': {'kwa': 'keyword', 'kwb': 'keyword'}})
 LIMITS += [
-    (('bat', 'cmd'), "a command after an if's condition of another form than exist, defined, "
-     'errorlevel and comparisons reads as text; a REM inside a block ends it at its )',
-     'no look-behind: a command is known only where one may begin',
-     'if %a% gtr 1 (rem x) else echo y'),
+    (('bat', 'cmd'), "an if right after an if's condition takes no condition of its own: "
+     'the command after the second reads as text',
+     'no look-behind: a command is known only where one may begin, and an if '
+     'with its condition is one match', 'if defined X if defined Y echo both'),
 ]
 
 # --------------------------------------------------------------------------

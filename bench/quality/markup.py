@@ -183,3 +183,6 @@ NO_LEXER += ('styl',)
 
 # CoffeeScript: CoffeeScriptLexer reads it by name; highlight calls it coffee.
 PEER_SYNTAX.update({'coffee': 'coffee'})
+
+# GraphQL: Pygments 2.14 has no lexer for it, highlight no definition.
+NO_LEXER += ('graphql', 'gql')

@@ -41,3 +41,59 @@ PEER_SYNTAX.update({e: 'c' for e in CPP_ALIASES + ('cu', 'cuh', 'ino')})
 # Kotlin scripts (build.gradle.kts and the like) are Kotlin; KotlinLexer
 # knows them by name.
 PEER_SYNTAX.update({'kts': 'kotlin'})
+
+# Ada. AdaLexer knows .adb and .ads by name; GNAT project files (.gpr) are
+# written in Ada's syntax, and read by it too.
+ADA = ('adb', 'ads', 'gpr')
+LEXERS.update({e: 'ada' for e in ADA})
+PEER_SYNTAX.update({e: 'ada' for e in ADA})
+
+_ADA_RESERVED = frozenset((
+    'abort abs abstract accept access aliased all and array at begin body '
+    'case constant declare delay delta digits do else elsif end entry '
+    'exception exit for function generic goto if in interface is limited '
+    'loop mod new not null of or others out overriding package pragma '
+    'private procedure protected raise range record rem renames requeue '
+    'return reverse select separate some subtype synchronized tagged task '
+    'terminate then type until use when while with xor').split())
+
+
+def _ada_reserved_as_names(text, tokens):
+    # AdaLexer's parameter lists try \w+ as a variable before the modes, so
+    # in, out, access and not null there come out as Name.Variable.
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t in Name.Variable and v.lower() in _ADA_RESERVED]
+
+
+def _ada_letters_as_attributes(text, tokens):
+    # AdaLexer tries an attribute (X'First) before a character literal, so
+    # 'w' is a tick, the attribute w and a tick.
+    out = []
+    for (s, t, v), (s2, t2, v2) in zip(tokens, tokens[1:]):
+        if (t in Token.Punctuation and v == "'" and t2 in Name.Attribute
+                and len(v2) == 1 and text[s2 + 1:s2 + 2] == "'"):
+            out.append((s, s2 + 2))
+    return out
+
+
+def _ada_keyword_prefixes(text, tokens):
+    # Some of AdaLexer's keyword patterns (function|procedure|entry,
+    # task|protected, generic|private, package) have no \b after them, so
+    # the start of a name such as Task_Id or Generic_Keys is a keyword.
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t in Keyword and (text[s + len(v):s + len(v) + 1].isalnum()
+                                 or text[s + len(v):s + len(v) + 1] == '_')]
+
+
+EXCLUSIONS += [
+    (ADA, 'parameter modes read as names',
+     "AdaLexer's parameter lists match a word as a variable before they "
+     'look for in, out or access', '(Node : in out Node_Type)',
+     _ada_reserved_as_names),
+    (ADA, "character literals of a letter read as attributes",
+     "AdaLexer tries X'First before 'w'", "Fopstr (1) := 'w';",
+     _ada_letters_as_attributes),
+    (ADA, 'the start of a name read as a keyword',
+     'some of AdaLexer\'s keyword patterns end without \\b', 'Task_Id',
+     _ada_keyword_prefixes),
+]

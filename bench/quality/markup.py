@@ -186,3 +186,5 @@ PEER_SYNTAX.update({'coffee': 'coffee'})
 
 # GraphQL: Pygments 2.14 has no lexer for it, highlight no definition.
 NO_LEXER += ('graphql', 'gql')
+
+# Pug: PugLexer reads .pug and .jade by name.

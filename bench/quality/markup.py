@@ -188,3 +188,6 @@ PEER_SYNTAX.update({'coffee': 'coffee'})
 NO_LEXER += ('graphql', 'gql')
 
 # Pug: PugLexer reads .pug and .jade by name.
+
+# AsciiDoc and RDoc: neither Pygments nor highlight has a reader for them.
+NO_LEXER += ('adoc', 'asciidoc', 'rdoc')

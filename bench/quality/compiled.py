@@ -97,3 +97,37 @@ EXCLUSIONS += [
      'some of AdaLexer\'s keyword patterns end without \\b', 'Task_Id',
      _ada_keyword_prefixes),
 ]
+
+# GNU assembler source; .S is the same after the C preprocessor (Pygments
+# guesses S for it). GasLexer calls instructions, directives, registers and
+# labels names, so only comments, strings and numbers are compared there.
+LEXERS.update({'s': 'gas', 'S': 'gas'})
+PEER_SYNTAX.update({'s': 'assembler', 'S': 'assembler'})
+
+
+def _cpp_lines_as_comments(text, tokens):
+    # The C preprocessor's lines of a .S file, which GasLexer (knowing no
+    # preprocessor) calls comments.
+    return [(m.start(), m.end()) for m in re.finditer(
+        r'(?m)^[ \t]*#[ \t]*(?:include|define|undef|if|ifdef|ifndef|elif|else'
+        r'|endif|error|warning|pragma|line)\b(?:[^\n\\]|\\.|\\\n)*', text)]
+
+
+EXCLUSIONS += [
+    (('S',), 'preprocessor lines read as comments',
+     'GasLexer knows no C preprocessor and takes # for a comment',
+     '#include <asm/unistd.h>', _cpp_lines_as_comments),
+]
+
+
+def _arm_at_comments(text, tokens):
+    # ARM's comments: an @ at a line's start or after a blank, before one.
+    return [(m.start(1), m.end()) for m in re.finditer(
+        r'(?m)(?:^|[ \t])(@)(?:[ \t][^\n]*)?$', text)]
+
+
+EXCLUSIONS += [
+    (('s', 'S'), "ARM's @ comments",
+     'GasLexer knows only the comment characters of x86 (#, ;, //)',
+     'ldr r0, =BASE  @ base of the port', _arm_at_comments),
+]

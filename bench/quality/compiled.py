@@ -131,3 +131,8 @@ EXCLUSIONS += [
      'GasLexer knows only the comment characters of x86 (#, ;, //)',
      'ldr r0, =BASE  @ base of the port', _arm_at_comments),
 ]
+
+# Intel syntax as NASM reads it. NasmLexer calls instructions and labels
+# names, registers built-ins; its directives and declarations are keywords.
+LEXERS.update({'asm': 'nasm'})
+PEER_SYNTAX.update({'asm': 'assembler'})

@@ -136,3 +136,31 @@ EXCLUSIONS += [
 # names, registers built-ins; its directives and declarations are keywords.
 LEXERS.update({'asm': 'nasm'})
 PEER_SYNTAX.update({'asm': 'assembler'})
+
+# Fortran: free form (.f90 and later) and fixed form (.f, .for, .F), each
+# with its own lexer.
+FORTRAN_FREE = ('f90', 'f95', 'f03', 'f08', 'F90')
+FORTRAN_FIXED = ('f', 'for', 'F')
+LEXERS.update({e: 'fortran' for e in FORTRAN_FREE})
+LEXERS.update({e: 'fortranfixed' for e in FORTRAN_FIXED})
+PEER_SYNTAX.update({e: 'fortran90' for e in FORTRAN_FREE})
+PEER_SYNTAX.update({e: 'fortran77' for e in FORTRAN_FIXED})
+# FortranFixedLexer calls the mark of a continuation line Generic.Strong.
+TOKEN_OVERRIDES.update({e: {Generic.Strong: 'other'} for e in FORTRAN_FIXED})
+# FortranFixedLexer calls the mark of a continuation line Generic.Strong.
+TOKEN_OVERRIDES.update({e: {Generic.Strong: 'other'} for e in FORTRAN_FIXED})
+
+
+def _fortran_tab_lines(text, tokens):
+    # Tab form: a tab among the first six columns ends the label field, and
+    # the statement follows it; FortranFixedLexer counts the tab as one
+    # column and reads the statement's first letters as label and mark.
+    return [(m.start(), m.end()) for m in re.finditer(
+        r'(?m)^[0-9 ]{0,5}\t[^\n]*', text)]
+
+
+EXCLUSIONS += [
+    (FORTRAN_FIXED, 'lines in tab form',
+     'FortranFixedLexer counts a leading tab as one column; compilers read '
+     'the statement after it', '\\tSUBROUTINE FOO', _fortran_tab_lines),
+]

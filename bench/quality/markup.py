@@ -187,7 +187,15 @@ PEER_SYNTAX.update({'coffee': 'coffee'})
 # GraphQL: Pygments 2.14 has no lexer for it, highlight no definition.
 NO_LEXER += ('graphql', 'gql')
 
-# Pug: PugLexer reads .pug and .jade by name.
+# Pug: PugLexer reads .pug and .jade by name; highlight has no definition.
 
 # AsciiDoc and RDoc: neither Pygments nor highlight has a reader for them.
 NO_LEXER += ('adoc', 'asciidoc', 'rdoc')
+
+# Markdown under its other names reads as md does, with md's readings.
+MD_NAMES = ('markdown', 'mdown', 'mkd')
+LEXERS.update({e: 'markdown' for e in MD_NAMES})
+PEER_SYNTAX.update({e: PEER_SYNTAX['md'] for e in MD_NAMES})
+TOKEN_OVERRIDES.update({e: dict(TOKEN_OVERRIDES['md']) for e in MD_NAMES})
+EXCLUSIONS += [(MD_NAMES,) + tuple(e[1:]) for e in EXCLUSIONS if e[0] == ('md',)]
+LIMITS += [(MD_NAMES,) + tuple(e[1:]) for e in LIMITS if e[0] == ('md',)]

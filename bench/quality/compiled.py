@@ -164,3 +164,9 @@ EXCLUSIONS += [
      'FortranFixedLexer counts a leading tab as one column; compilers read '
      'the statement after it', '\\tSUBROUTINE FOO', _fortran_tab_lines),
 ]
+
+# Objective-C and Objective-C++: ObjectiveCLexer and ObjectiveCppLexer, which
+# are CLexer and CppLexer with Objective-C's words; highlight's objc.
+LEXERS.update({'m': 'objective-c', 'mm': 'objective-c++'})
+PEER_SYNTAX.update({'m': 'objc', 'mm': 'objc'})
+PEER_KEYWORDS.update({'objc': {'kwa': 'keyword', 'kwb': 'keyword'}})

@@ -199,3 +199,20 @@ PEER_SYNTAX.update({e: PEER_SYNTAX['md'] for e in MD_NAMES})
 TOKEN_OVERRIDES.update({e: dict(TOKEN_OVERRIDES['md']) for e in MD_NAMES})
 EXCLUSIONS += [(MD_NAMES,) + tuple(e[1:]) for e in EXCLUSIONS if e[0] == ('md',)]
 LIMITS += [(MD_NAMES,) + tuple(e[1:]) for e in LIMITS if e[0] == ('md',)]
+
+LIMITS += [
+    (('erb', 'rhtml', 'tt', 'jinja', 'j2', 'jinja2', 'njk', 'hbs', 'handlebars'),
+     "a template tag's code is one colour, its strings and names included",
+     "a pattern cannot colour a string only inside a tag without taking the "
+     "tag's text before it", '<%= link_to "Home", root_path %>'),
+    (('coffee',), 'a # after a blank inside a string starts a comment',
+     'no look-behind: a pattern cannot see that a quote is still open',
+     '"issue #3"'),
+    (('tex', 'sty', 'cls', 'dtx', 'ltx', 'ins'),
+     '\\verb with an unusual delimiter reads as TeX',
+     'no back-references: only the usual delimiters are listed', '\\verb;x;'),
+    (('pug', 'jade'), 'lines indented under a comment or a dot block read as template lines',
+     "one line's indentation cannot be compared with another's", '//- / (indented text)'),
+    (('sass',), 'an indented comment reads as a comment only on its first line',
+     "one line's indentation cannot be compared with another's", '/* / (indented text)'),
+]

@@ -27,6 +27,10 @@ disturbs less than wall time; a run still going at --timeout wall seconds per 10
 stopped and shown as >T. The growth is not judged below --floor seconds at the largest
 size, where the start-up of the process is most of what is measured.
 
+A text is cut at a line end, but a one-line text anywhere, and a rule may go wrong only
+where the text ends inside a construct (a raw string's body that cannot end on the last
+character): sizes that are not round (--sizes 101,203,397) cut it elsewhere.
+
 Every *.conf of the directory is a rule set; links are followed and each file is run
 once, under the name of the first link or file that reaches it (its own name first).
 
@@ -41,6 +45,7 @@ import json
 import os
 import pty
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -208,7 +213,7 @@ def _representative(item):
 def _walk(seq, i, prefix, out, budget):
     """Follows seq from item i; appends to out each prefix that reached a body."""
     if len(out) >= budget or len(prefix) > 24:
-        return True  # stop: enough, or no opener is this long
+        return  # enough, or no opener is this long
     while i < len(seq):
         op, av = seq[i]
         if op is sre_constants.AT:
@@ -220,22 +225,21 @@ def _walk(seq, i, prefix, out, budget):
         if op is sre_constants.BRANCH:
             for alt in av[1]:
                 _walk(list(alt) + seq[i + 1:], 0, prefix, out, budget)
-            return False
+            return
         if op in (sre_constants.MAX_REPEAT, sre_constants.MIN_REPEAT):
             lo, body = av[0], list(av[2])
             if body and _matches(body[0], FILLER):
                 if prefix.strip():
                     out.append(prefix)
-                return False
+                return
             prefix += ''.join(_representative(x) or '' for x in body) * min(lo, 4)
             i += 1
             continue
         rep = _representative((op, av))
         if rep is None:
-            return False
+            return
         prefix += rep
         i += 1
-    return False
 
 
 def openers_from_pattern(pattern):
@@ -398,7 +402,6 @@ def timed_run(tinct, cwd, path, timeout):
     killed = False
     try:
         os.set_blocking(master, False)
-        import select
         while True:
             left = start + timeout - time.monotonic()
             if left <= 0:

@@ -9,12 +9,47 @@ LEXERS.update({
     'sc': 'scala', 'sbt': 'scala',
     # .r is REBOL to it; R's own files are read by SLexer under either case.
     'r': 'r', 'R': 'r', 'Rprofile': 'r',
+    'gvy': 'groovy',
+    # .fs is Forth to it; F# is what the name holds in the projects that use
+    # it (.NET's own tools create .fs, .fsi and .fsx together).
+    'fs': 'fsharp',
+    # .lsp is newLISP to it; the name's files are Common Lisp (AutoLISP's
+    # too, which CommonLispLexer reads as well). EDN is Clojure's data
+    # notation.
+    'lsp': 'common-lisp', 'edn': 'clojure',
 })
 PEER_SYNTAX.update({
     'hs': 'haskell',
     'scala': 'scala', 'sc': 'scala', 'sbt': 'scala',
     'ex': 'elixir', 'exs': 'elixir', 'erl': 'erlang', 'hrl': 'erlang',
     'r': 'r', 'R': 'r', 'Rprofile': 'r',
+    'jl': 'julia', 'dart': 'dart',
+    # highlight reads Groovy with its Java definition.
+    'groovy': 'java', 'gradle': 'java', 'gvy': 'java',
+    'ml': 'ocaml', 'mli': 'ocaml', 'mll': 'ocaml',
+    'fs': 'fsharp', 'fsi': 'fsharp', 'fsx': 'fsharp',
+    'el': 'lisp', 'lisp': 'lisp', 'lsp': 'lisp', 'scm': 'lisp', 'ss': 'lisp',
+    'clj': 'clojure', 'cljs': 'clojure', 'cljc': 'clojure', 'edn': 'clojure',
+})
+# FSharpLexer calls /// doc comments String.Doc; they are comments, which the
+# compiler reads as the XML documentation of what follows.
+TOKEN_OVERRIDES.update({e: {String.Doc: 'comment'} for e in ('fs', 'fsi', 'fsx')})
+
+# highlight's keyword groups, per language definition.
+PEER_KEYWORDS.update({
+    # kwa an odd list of words, kwb types, kwc Prelude functions, kwd keywords
+    'haskell': {'kwb': ('keyword', 'other'), 'kwd': 'keyword'},
+    'scala': {'kwa': 'keyword', 'kwb': ('keyword', 'other')},
+    # kwc atoms and attributes, kwd calls
+    'elixir': {'kwa': 'keyword', 'kwb': 'keyword', 'kwc': ('string', 'other')},
+    'erlang': {'kwa': 'keyword'},                 # kwb built-ins, kwc modules
+    'r': {'kwa': 'keyword', 'kwb': 'keyword'},    # kwb TRUE, NULL, NA, ...
+    'julia': {'kwa': 'keyword', 'kwb': ('keyword', 'other')},  # kwc macros
+    'dart': {'kwa': 'keyword', 'kwb': ('keyword', 'other')},
+    'ocaml': {'kwa': 'keyword', 'kwb': 'keyword'},  # kwc modules
+    'fsharp': {'kwa': 'keyword', 'kwb': 'keyword'},  # kwd capitalised names
+    'lisp': {'kwa': ('keyword', 'other')},        # the word after (; kwb defun's name
+    'clojure': {'kwa': 'keyword', 'kwb': 'keyword', 'kwc': 'keyword'},  # kwd core functions
 })
 
 
@@ -33,7 +68,23 @@ def _r_reserved_words(text, tokens):
                                    'function')]
 
 
+def _groovy_division_as_slashy(text, tokens):
+    # GroovyLexer takes every / for the opening of a slashy string; one that
+    # follows an operand (a name, a number, a closing bracket) divides, and
+    # the "string" it opens runs on to the next slash, often lines later.
+    out = []
+    for s, t, v in tokens:
+        if t in String and v.startswith('/'):
+            before = text[:s].rstrip(' \t')
+            if before and (before[-1].isalnum() or before[-1] in '_)]'):
+                out.append((s, s + len(v)))
+    return out
+
+
 EXCLUSIONS += [
+    (('groovy', 'gradle', 'gvy'), 'a dividing slash read as a slashy string',
+     'GroovyLexer opens a slashy string at every /, also after an operand',
+     'def half = total / 2', _groovy_division_as_slashy),
     (('r', 'R', 'Rprofile'), 'reserved words read as names',
      "SLexer's name rule comes before its keyword rule, so no keyword is ever "
      'Keyword', 'function(x) if (x) return(1)', _r_reserved_words),

@@ -38,7 +38,7 @@ NS_ASSUME_NONNULL_END
 
 - (NSString *)greet:(NSString *)name {
     _count += 1;
-    char c = '"';   // the character '"' opens no string
+    char c = '"';   // a quote as a character opens no string
     return [NSString stringWithFormat:@"%@, %@! (%lu, %c)", self.prefix, name,
                      (unsigned long)_count, c];
 }

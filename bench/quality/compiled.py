@@ -170,3 +170,5 @@ EXCLUSIONS += [
 LEXERS.update({'m': 'objective-c', 'mm': 'objective-c++'})
 PEER_SYNTAX.update({'m': 'objc', 'mm': 'objc'})
 PEER_KEYWORDS.update({'objc': {'kwa': 'keyword', 'kwb': 'keyword'}})
+
+# Zig: ZigLexer knows .zig by name; highlight has no definition for it.

@@ -172,3 +172,29 @@ PEER_SYNTAX.update({'m': 'objc', 'mm': 'objc'})
 PEER_KEYWORDS.update({'objc': {'kwa': 'keyword', 'kwb': 'keyword'}})
 
 # Zig: ZigLexer knows .zig by name; highlight has no definition for it.
+
+# Makefile.fpc, the input of fpcmake: sections of key=value lines, read as
+# INI by fpcmake and by IniLexer, with INI's readings of keys and unquoted
+# values. Its [rules] section is make text that fpcmake copies into the
+# Makefile as it stands, which IniLexer reads as keys.
+LEXERS.update({'fpc': 'ini'})
+PEER_SYNTAX.update({'fpc': 'ini'})
+TOKEN_OVERRIDES.update({'fpc': {Name.Attribute: 'keyword'}})
+EXTRA_NAMES.update({'fpc': ('Makefile.fpc',)})
+
+
+def _fpcmake_rules(text, tokens):
+    # From a [rules] header to the next section header or the end.
+    return [(m.start(1), m.end(1)) for m in re.finditer(
+        r'(?ms)^\[rules\][^\n]*\n(.*?)(?=^\[|\Z)', text)]
+
+
+EXCLUSIONS += [
+    (('fpc',), 'unquoted values',
+     'IniLexer calls every value String, numbers and booleans too',
+     'fpcpackage=y', _ini_plain_values),
+    (('fpc',), 'the make text of [rules]',
+     'IniLexer reads make rules and recipes as keys; fpcmake copies them '
+     'into the Makefile as they stand', '[rules] / all: fpc_all',
+     _fpcmake_rules),
+]

@@ -198,3 +198,31 @@ EXCLUSIONS += [
      'into the Makefile as they stand', '[rules] / all: fpc_all',
      _fpcmake_rules),
 ]
+
+# Where the rules cannot follow these languages (see each rule file's notes).
+MIDLINE = 'no look-behind: only a comment that begins a line is known to lie outside a string'
+LIMITS += [
+    (PASCAL, 'two apostrophes in a comment after code read as a string between them',
+     MIDLINE, "x := 1; // don't, won't"),
+    (PASCAL, 'comments do not nest', 'a pattern cannot count braces', '{ a { b } c }'),
+    (PASCAL, 'instructions and registers in asm blocks are plain',
+     'an asm block is told from Pascal only by the begin/end nesting around it',
+     'asm mov eax, 1 end;'),
+    (ADA, 'two quotes in a comment after code read as a string', MIDLINE,
+     'X := 1; -- say "hi"'),
+    (ADA, "a qualified character reads as a character at the attribute's tick",
+     "a tick after a name cannot be told from an opening one", "Character'('a')"),
+    (('s', 'S', 'asm'), 'two quotes in a comment after code read as a string',
+     MIDLINE, 'movl $1, %eax  # say "hi"'),
+    (('s', 'S', 'asm'), 'a macro invoked at the start of a line reads as an instruction',
+     'the names a file defines cannot be told from the mnemonics', 'ENTRY(name)'),
+    (FORTRAN_FREE + FORTRAN_FIXED, 'a string continued with & is coloured on its first line only',
+     'a string is kept to its line, so that a quote left open colours no more',
+     "'abc&' / '&def'"),
+    (FORTRAN_FIXED, 'text past column 72 reads as code',
+     'a pattern that found column 73 would colour the whole line', 'cols 73-80'),
+    (('m', 'mm'), "the C and C++ rules' limits",
+     'the same patterns', 'x; // "a"'),
+    (('zig',), 'two quotes in a comment after code read as a string', MIDLINE,
+     'x = 1; // say "hi"'),
+]

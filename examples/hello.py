@@ -9,6 +9,7 @@ from dataclasses import dataclass
 MAX_NAMES = 16
 DEFAULT_GREETING = "Hello, {}!"  # the {} is filled in per guest
 WARMTH = 0.75
+QUOTES = ('"""', "'''")  # three quotes in one-line strings open nothing
 
 
 @dataclass
@@ -17,6 +18,7 @@ class Guest:
     visits: int = 0
 
     def greet(self, pattern=DEFAULT_GREETING):
+        """Counts the visit; returns the greeting and its warmth."""
         # Shouted names (ending in '!') get a warmer welcome.
         self.visits += 1
         warm = WARMTH * 1.5e0 if self.name.endswith("!") else WARMTH
@@ -29,7 +31,6 @@ def main(argv):
         return 2
     guests = [Guest(n) for n in argv[1:MAX_NAMES + 1]]
     colour = "#ffcc00"  # a hash inside a string is not a comment
-    quotes = ('"""', "'''")  # three quotes inside one-line strings open nothing
     for guest in guests:
         text, warmth = guest.greet()
         print(f"{text} ({warmth:.2f})", r'raw\n stays', colour, b'\x00'.hex())

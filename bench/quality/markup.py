@@ -202,10 +202,10 @@ LIMITS += [(MD_NAMES,) + tuple(e[1:]) for e in LIMITS if e[0] == ('md',)]
 
 LIMITS += [
     (('erb', 'rhtml', 'tt', 'jinja', 'j2', 'jinja2', 'njk', 'hbs', 'handlebars'),
-     "a template tag's code is one colour but for its first three strings "
-     '(two in Handlebars)',
+     "a template tag's code is one colour but for its first string",
      'a string is told from the code around it only by a rule that takes the '
-     "tag's text before it, one rule for each string", '<%= f "a", "b", "c", "d" %>'),
+     "tag's text before it, and one rule a string would cost a pass each",
+     '<%= f "a", "b" %>'),
     (('coffee',), 'a # after a blank inside a string starts a comment',
      'no look-behind: a pattern cannot see that a quote is still open',
      '"issue #3"'),

@@ -1,5 +1,5 @@
---  hello.ads: the specification of a small greeting package.
---  A spec declares what a body (hello.adb) carries out.
+--  hello.ads: the declaration of a small greeting package.
+--  It declares what a body (hello.adb) carries out.
 with Ada.Finalization;
 
 generic

@@ -12,7 +12,7 @@ section .data
 msg:    db      "Hello, world!", 10, 0   ; the greeting
 len     equ     $ - msg
 quote   db      'it''s a "quote"', 0
-path    db      `/tmp/x\n`, 0
+path    db      `a\tb\n`, 0
 table   dd      0x10, 20h, 0b1010, 17q, 1010b
 pi      dq      3.14159
 buffer  times 64 db 0

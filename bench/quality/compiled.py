@@ -1,6 +1,6 @@
-# Reference tables of the compiled and classic language rule sets (Pascal,
-# Ada, assembly, Fortran, the C and C++ aliases and Kotlin scripts), read by
-# bench/rules_quality.py after its own.
+# Reference tables of the compiled and classic language rule sets (Pascal
+# and its project files, Ada, assembly, Fortran, Objective-C, Zig, the C++
+# aliases and Kotlin scripts), read by bench/rules_quality.py after its own.
 
 # Pascal. DelphiLexer reads Free Pascal too; it knows .pas and .dpr by name
 # only. On a Debian system .pp files are Free Pascal units (Pygments takes
@@ -31,8 +31,12 @@ PEER_SYNTAX.update({'lpi': 'xml'})
 
 # C++ under other names: template bodies (.tcc, .ipp, .inl), CUDA (.cu,
 # .cuh) and Arduino sketches (.ino), read by the cpp rules. Pygments knows
-# no lexer for .tcc, .ipp and .inl by name; CudaLexer and ArduinoLexer are
-# CppLexer with those dialects' words.
+# no lexer for .tcc, .ipp and .inl by name. CudaLexer is CLexer with CUDA's
+# words, so template, typename and the rest of C++ are names to it, while
+# CUDA's sources and headers are C++ (cub and thrust are templates all
+# through): CppLexer is the fairer reference, and leaves the qualifiers
+# (__global__, __device__) names, as the cpp rules do. ArduinoLexer is
+# CppLexer with the sketch library's words.
 CPP_ALIASES = ('cxx', 'hxx', 'hh', 'c++', 'h++', 'ipp', 'tcc', 'inl')
 LEXERS.update({e: 'cpp' for e in CPP_ALIASES})
 LEXERS.update({'cu': 'cpp', 'cuh': 'cpp', 'ino': 'arduino'})

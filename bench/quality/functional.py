@@ -34,6 +34,9 @@ PEER_SYNTAX.update({
 # FSharpLexer calls /// doc comments String.Doc; they are comments, which the
 # compiler reads as the XML documentation of what follows.
 TOKEN_OVERRIDES.update({e: {String.Doc: 'comment'} for e in ('fs', 'fsi', 'fsx')})
+# GroovyLexer's only Comment.Preproc is the #! line, a comment to groovy.
+TOKEN_OVERRIDES.update({e: {Comment.Preproc: 'comment'}
+                        for e in ('groovy', 'gradle', 'gvy')})
 
 # highlight's keyword groups, per language definition.
 PEER_KEYWORDS.update({
@@ -93,10 +96,40 @@ EXCLUSIONS += [
      'the directive it is', '{-# LANGUAGE OverloadedStrings #-}', _haskell_pragmas),
 ]
 
+SCALA = ('scala', 'sc', 'sbt')
+GROOVY = ('groovy', 'gradle', 'gvy')
+OCAML = ('ml', 'mli', 'mll')
+FSHARP = ('fs', 'fsi', 'fsx')
+LISPS = ('el', 'lisp', 'lsp', 'scm', 'ss', 'rkt', 'clj', 'cljs', 'cljc', 'edn', 'fnl')
 LIMITS += [
-    (('hs',), 'a block comment ends at its first -}',
+    (('hs', 'elm'), 'a block comment ends at its first -}',
      'a pattern cannot count nesting', '{- a {- b -} c -}'),
-    (('hs',), 'a quote in a comment after code reads as a string',
+    (('hs', 'elm') + OCAML, 'a quote in a comment after code reads as a string',
      'no look-behind: only a comment that begins a line is known to lie outside a string',
      'x = 1 -- "a'),
+    (SCALA + ('dart',) + GROOVY + FSHARP, 'a string holding " //" turns grey from there',
+     'a comment is known only by the blank before it; the string it may sit in cannot be '
+     'seen', '"see a // b"'),
+    (SCALA + ('dart',) + OCAML + FSHARP, 'a block comment ends at its first close',
+     'a pattern cannot count nesting', '/* a /* b */ c */'),
+    (SCALA + ('dart', 'ex', 'exs') + GROOVY + FSHARP + ('jl',),
+     'code in an interpolation is coloured as the string', 'a string cannot hold a '
+     'pattern that counts braces', 's"${a.b}"'),
+    (('ex', 'exs', 'erl', 'hrl', 'r', 'R', 'Rprofile', 'jl', 'elm', 'dart') + SCALA + GROOVY,
+     'a one-line string that goes on over lines is coloured on its first line only',
+     'a quote in a comment after code cannot be told from one that opens a string',
+     '"line one / line two"'),
+    (('jl', 'lisp', 'lsp', 'scm', 'ss', 'rkt'), 'a block comment ends at its first close',
+     'a pattern cannot count nesting', '#= a #= b =# c =#'),
+    (('scm', 'ss', 'rkt'), 'a datum comment (#;) greys only its first line',
+     'where the datum ends needs its brackets counted', '#;(display "x")'),
+    (LISPS, 'a ; after a blank inside a string turns the rest of its line grey',
+     'a comment is known only by the blank before it; the string it may sit in cannot be '
+     'seen', '"a ; b"'),
+    (LISPS, 'a float with an exponent reads as a name', 'a number is told from a symbol '
+     'only by the letters it holds', '1e3'),
+    (GROOVY, 'a slashy string after anything but ~ reads as division',
+     'a dividing slash cannot be told from an opening one', 'split(/,/)'),
+    (OCAML, "a quoted string ends at the first |} that closes any id",
+     "the opening id cannot be matched back", '{id|a |} b|id}'),
 ]

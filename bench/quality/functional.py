@@ -84,7 +84,17 @@ def _groovy_division_as_slashy(text, tokens):
     return out
 
 
+def _ocaml_value_keyword(text, tokens):
+    # OcamlLexer's keyword list holds value, a keyword of camlp4's revised
+    # syntax only; in OCaml it is a name, and a common one for a field.
+    return [(s, s + len(v)) for s, t, v in tokens
+            if t in Keyword and v == 'value']
+
+
 EXCLUSIONS += [
+    (('ml', 'mli', 'mll'), 'the name value read as a keyword',
+     "OcamlLexer takes value for a keyword, as camlp4's revised syntax had it",
+     '{ key : string; value : int }', _ocaml_value_keyword),
     (('groovy', 'gradle', 'gvy'), 'a dividing slash read as a slashy string',
      'GroovyLexer opens a slashy string at every /, also after an operand',
      'def half = total / 2', _groovy_division_as_slashy),

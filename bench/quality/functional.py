@@ -125,8 +125,8 @@ LIMITS += [
     (SCALA + ('dart', 'ex', 'exs') + GROOVY + FSHARP + ('jl',),
      'code in an interpolation is coloured as the string', 'a string cannot hold a '
      'pattern that counts braces', 's"${a.b}"'),
-    (('ex', 'exs', 'erl', 'hrl', 'r', 'R', 'Rprofile', 'jl', 'elm', 'dart') + SCALA + GROOVY,
-     'a one-line string that goes on over lines is coloured on its first line only',
+    (('ex', 'exs', 'erl', 'hrl', 'r', 'R', 'Rprofile', 'jl'),
+     'a quoted string that goes on over lines is coloured on its first line only',
      'a quote in a comment after code cannot be told from one that opens a string',
      '"line one / line two"'),
     (('jl', 'lisp', 'lsp', 'scm', 'ss', 'rkt'), 'a block comment ends at its first close',

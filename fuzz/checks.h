@@ -198,40 +198,75 @@ inline std::string writtenCharacter(const unsigned char* p, std::size_t n, std::
   return {static_cast<char>(0xC0 | (p[0] >> 6)), static_cast<char>(0x80 | (p[0] & 0x3F))};
 }
 
-/// Reads an escape sequence ESC '[' digits-and-semicolons 'm' at `at` into `seq`.
-inline bool readEscape(std::string_view out, std::size_t& at, std::string_view& seq) {
-  if (out.substr(at, 2) != "\x1b[") return false;
-  std::size_t end = at + 2;
-  while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
-  if (end >= out.size() || out[end] != 'm') return false;
-  seq = out.substr(at, end + 1 - at);
-  at = end + 1;
-  return true;
+/// One letter per palette colour, in palette order (A for GRAY, N for NONE): how tests
+/// write each character's colour under it.
+inline constexpr std::string_view kColourLetters = "KRGYBMCWAON";
+static_assert(kColourLetters.size() == kPaletteSize);
+
+/// One frame of coloured output: the palette colour of its opening and the character.
+struct Frame {
+  std::uint8_t colour;
+  std::string_view character;
+};
+
+/// Reads coloured output back frame by frame: ESC "[" codes "m", one character, ESC "[0m".
+/// The character is read as one strict UTF-8 sequence right after the opening, not found by
+/// looking for the next escape, since an input byte may be ESC. Returns what is wrong with
+/// the output (an opening of no palette colour, a byte that is no character, a missing
+/// reset), empty when it is frames and nothing else; `frames` gets those read before that.
+inline Finding readFrames(std::string_view out, std::vector<Frame>& frames) {
+  frames.clear();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(out.data());
+  for (std::size_t at = 0; at < out.size();) {
+    const std::string where = " at output byte " + std::to_string(at);
+    std::size_t m = at + 2;
+    while (m < out.size() && ((out[m] >= '0' && out[m] <= '9') || out[m] == ';')) ++m;
+    if (out.substr(at, 2) != "\x1b[" || m >= out.size() || out[m] != 'm')
+      return "no opening" + where;
+    const std::string_view open = out.substr(at, m + 1 - at);
+    std::size_t colour = 0;
+    while (colour < kPaletteSize && possibleColors[colour].style.open() != open) ++colour;
+    if (colour == kPaletteSize) return "an opening of no palette colour" + where;
+    at = m + 1;
+    if (at >= out.size()) return "no character" + where;
+    const std::size_t len = strictLength(bytes + at, out.size() - at);
+    if (len == 1 && bytes[at] >= 0x80) return "a byte that is no character" + where;
+    frames.push_back({static_cast<std::uint8_t>(colour), out.substr(at, len)});
+    at += len;
+    if (out.substr(at, kReset.size()) != kReset) return "no reset" + where;
+    at += kReset.size();
+  }
+  return {};
 }
 
-/// Undoes what printing units writes: per character an escape that opens the colour of its
-/// first byte, the character and the reset, or the bare character where the colour never
-/// frames. The escapes are read unit by unit rather than stripped from the whole, since an
-/// input byte may be ESC.
+/// Undoes what printing units writes: per character the frame of the colour of its first
+/// byte, or the bare character with colour off.
 inline Finding readBack(std::string_view out, std::string_view text, const Units& units,
                         bool colorOn) {
-  std::size_t at = 0;
+  std::vector<Frame> frames;
+  if (colorOn) {
+    if (Finding f = readFrames(out, frames); !f.empty()) return f;
+  }
+  std::size_t at = 0, k = 0;
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0, len = 0; i < text.size(); i += len) {
-    const std::string where =
-        " for the character at " + std::to_string(i) + ", output byte " + std::to_string(at);
-    const Style& style = possibleColors()[units.colors[i - units.begin].index].style;
-    const bool framed = colorOn && !style.neverColor;
-    std::string_view open, reset;
-    if (framed && !readEscape(out, at, open)) return "no opening escape" + where;
-    if (framed && open != style.open)
-      return "the escape " + std::string(open.substr(1)) + " opens another colour" + where;
+    const std::string where = " for the character at " + std::to_string(i);
     const std::string ch = writtenCharacter(data + i, text.size() - i, len);
-    if (out.substr(at, ch.size()) != ch) return "not the character of the input" + where;
-    at += ch.size();
-    if (framed && (!readEscape(out, at, reset) || reset != kReset)) return "no reset" + where;
+    if (!colorOn) {
+      if (out.substr(at, ch.size()) != ch) return "not the character of the input" + where;
+      at += ch.size();
+      continue;
+    }
+    if (k == frames.size()) return "no frame" + where;
+    if (frames[k].character != ch) return "not the character of the input" + where;
+    if (frames[k].colour != units.colors[i - units.begin].index)
+      return "the frame of another colour" + where;
+    ++k;
   }
-  if (at != out.size()) return std::to_string(out.size() - at) + " bytes past the last unit";
+  if (!colorOn && at != out.size())
+    return std::to_string(out.size() - at) + " bytes past the last unit";
+  if (colorOn && k != frames.size())
+    return std::to_string(frames.size() - k) + " frames past the last unit";
   return {};
 }
 
@@ -280,7 +315,7 @@ inline Stack<regColor> compileRules(const PassCase& c) {
   for (const auto& [source, clr] : c.rules) {
     regColor rule;
     if (!compilePattern(source, rule.re).empty()) continue;
-    rule.clr = newColorMust(possibleColors()[clr].name);
+    rule.clr = newColorMust(possibleColors[clr].name);
     rules.Push(std::move(rule));
   }
   return rules;

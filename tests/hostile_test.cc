@@ -41,29 +41,13 @@ std::string reencoded(const std::string& input) {
   return s;
 }
 
-// Undoes the coloured output, frame by frame: ESC [ codes m, one character, ESC [0m; the
-// characters as they were written. Anything else fails the test.
+// The characters of coloured output as they were written; anything but whole frames fails
+// the test.
 std::string unframe(const std::string& out) {
+  std::vector<fuzz::Frame> frames;
+  if (fuzz::Finding f = fuzz::readFrames(out, frames); !f.empty()) ADD_FAILURE() << f;
   std::string chars;
-  std::size_t i = 0;
-  auto fail = [&](const char* what) {
-    ADD_FAILURE() << what << " at output offset " << i;
-    return chars;
-  };
-  while (i < out.size()) {
-    if (out.compare(i, 2, "\x1b[") != 0) return fail("no opening");
-    std::size_t m = out.find_first_not_of("0123456789;", i + 2);
-    if (m == std::string::npos || out[m] != 'm') return fail("bad opening");
-    i = m + 1;
-    if (i >= out.size()) return fail("no character");
-    const auto* p = reinterpret_cast<const unsigned char*>(out.data()) + i;
-    const std::size_t len = fuzz::strictLength(p, out.size() - i);
-    if (len == 1 && p[0] >= 0x80) return fail("not a character");
-    chars.append(out, i, len);
-    i += len;
-    if (out.compare(i, 4, "\x1b[0m") != 0) return fail("no reset");
-    i += 4;
-  }
+  for (const fuzz::Frame& frame : frames) chars += frame.character;
   return chars;
 }
 

@@ -33,7 +33,7 @@ std::string shortened(std::string_view piece, std::string_view close = "") {
     return shown;
   }
   std::size_t cut = kQuotedPatternBytes;
-  while (cut > 0 && (static_cast<unsigned char>(piece[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && utf8::isContinuation(static_cast<unsigned char>(piece[cut]))) --cut;
   shown.append(piece.substr(0, cut));
   shown += "...";
   shown.append(close);
@@ -156,7 +156,7 @@ bool Matcher::next(std::size_t& start, std::size_t& end) {
     }
     // An empty match inside a character is an artefact of searching bytes, not a place
     // between characters: step over the byte and do not let it hide the next match.
-    bool inside = s < n && (static_cast<unsigned char>(text[s]) & 0xC0) == 0x80;
+    bool inside = s < n && utf8::isContinuation(static_cast<unsigned char>(text[s]));
     if (s >= n)
       done_ = true;
     else

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/checks.h"
 #include "utf8.h"
 
 namespace tinct {
@@ -22,8 +23,8 @@ Reference reference(const std::string& data) {
   Reference r;
   const auto* p = reinterpret_cast<const unsigned char*>(data.data());
   for (std::size_t i = 0; i < data.size();) {
-    std::size_t len = utf8::sequenceLength(p + i, data.size() - i);
-    if (len == 0) {
+    const std::size_t len = fuzz::strictLength(p + i, data.size() - i);
+    if (len == 1 && p[i] >= 0x80) {
       r.invalid.push_back(i);
       r.text += "\xEF\xBF\xBD";
       // Inside the stand-in, its byte counts as reached.
@@ -82,8 +83,8 @@ TEST(SubjectTest, RandomBytesCostLittleMoreThanTheirCopy) {
   EXPECT_LT(few.footprint(), text.size() + text.size() / 100);
 }
 
-// The vector check must agree with the byte-by-byte reading wherever it starts, whatever
-// stands at the edges of its blocks: every lead byte, good and bad second bytes, sequences
+// The vector check must agree with a strict decoder written apart from it wherever it starts,
+// whatever stands at the edges of its blocks: every lead byte, good and bad second bytes, sequences
 // cut short, long ASCII runs between them.
 TEST(Utf8Test, VectorsAgreeWithReadingByteByByte) {
   std::mt19937 rng(13);
@@ -119,10 +120,9 @@ TEST(Utf8Test, VectorsAgreeWithReadingByteByByte) {
     while (data.size() < size) {
       std::size_t k = rng() % pieces.size();
       const std::string& piece = pieces[k];
-      const bool invalid =
-          utf8::sequenceLength(reinterpret_cast<const unsigned char*>(piece.data()),
-                               piece.size()) != piece.size() &&
-          piece[0] != 'a';
+      const bool invalid = fuzz::strictLength(reinterpret_cast<const unsigned char*>(piece.data()),
+                                              piece.size()) != piece.size() &&
+                           piece[0] != 'a';
       if (invalid && rng() % bad != 0) continue;
       data += piece;
     }
@@ -130,12 +130,16 @@ TEST(Utf8Test, VectorsAgreeWithReadingByteByByte) {
     for (std::size_t from = 0; from < std::min<std::size_t>(data.size(), 8); ++from) {
       std::size_t want = from;
       while (want < data.size()) {
-        std::size_t len = utf8::sequenceLength(p + want, data.size() - want);
-        if (len == 0) break;
+        const std::size_t len = fuzz::strictLength(p + want, data.size() - want);
+        if (len == 1 && p[want] >= 0x80) break;
         want += len;
       }
-      ASSERT_EQ(from + utf8::firstInvalid(p + from, data.size() - from), want)
-          << "round " << round << " from " << from;
+      // Both ways of checking blocks, so that the one a processor without AVX2 runs is
+      // tested here too.
+      for (utf8::Blocks blocks : {utf8::Blocks::kBest, utf8::Blocks::kPortable})
+        ASSERT_EQ(from + utf8::firstInvalid(p + from, data.size() - from, blocks), want)
+            << "round " << round << " from " << from << " portable "
+            << (blocks == utf8::Blocks::kPortable);
     }
   }
 }
@@ -159,7 +163,8 @@ TEST(Utf8Test, FirstInvalidFindsTheFirstByteOfNoSequence) {
   };
   for (const auto& c : cases) {
     const auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
-    EXPECT_EQ(utf8::firstInvalid(p, c.bytes.size()), c.first) << c.bytes.size();
+    for (utf8::Blocks blocks : {utf8::Blocks::kBest, utf8::Blocks::kPortable})
+      EXPECT_EQ(utf8::firstInvalid(p, c.bytes.size(), blocks), c.first) << c.bytes.size();
   }
   // A sequence cut by the end may still be completed; a wrong byte means it cannot.
   const std::vector<std::pair<std::string, bool>> cuts = {

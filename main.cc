@@ -18,15 +18,26 @@ namespace tinct {
 static_assert((kPaintWindow + 1) * kUnitRoom <= kOutputBufferSize,
               "a window's output must fit in the output buffer");
 
-bool fileExists(const std::string& filename) {
-  int err = statError(filename);
-  if (err == 0) return true;
-  if (err == ENOENT) return false;
-  panic(fileFailure("stat", filename, err));
+namespace {
+
+// The status of `filename`; a failure other than "no such file" aborts.
+FileStatus existingStatus(const std::string& filename) {
+  FileStatus status = fileStatus(filename);
+  if (status.error != 0 && status.error != ENOENT)
+    panic(fileFailure("stat", filename, status.error));
+  return status;
 }
 
-void mustExist(const std::string& filename) {
-  if (!fileExists(filename)) panic("file does not exist");
+}  // namespace
+
+bool fileExists(const std::string& filename) {
+  return existingStatus(filename).error == 0;
+}
+
+FileStatus mustExist(const std::string& filename) {
+  FileStatus status = existingStatus(filename);
+  if (status.error != 0) panic("file does not exist");
+  return status;
 }
 
 std::string_view extensionOf(std::string_view fileName) {
@@ -58,7 +69,6 @@ std::pair<bool, std::string> getConfig(std::string_view extension) {
 }
 
 void printFile(const std::string& fileName) {
-  mustExist(fileName);
   copyFile(fileName, standardOutput());
 }
 
@@ -157,10 +167,10 @@ void highlightFile(const std::string& fileName, const std::string& configFilenam
 int run(int argc, char** argv) {
   if (argc != 2) panic("ERROR: Invalid number of arguments");
   std::string fileName = argv[1];
-  mustExist(fileName);
+  const FileStatus input = mustExist(fileName);
   // Copied into itself, a file would be read back as it is written, without end when
   // standard output appends: refused before anything is read or written.
-  if (isSameNonEmptyFile(fileName, standardOutput().fd()))
+  if (isSameNonEmptyFile(input, standardOutput().fd()))
     panic(quotedName(fileName) + ": input file is output file");
   auto [configExists, configFilename] = getConfig(extensionOf(fileName));
   if (configExists && colorSwitch()) resetColorOnSignals(kReset);

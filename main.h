@@ -9,6 +9,7 @@
 
 #include "colorunit.h"
 #include "config.h"
+#include "platform/fs.h"
 #include "platform/regex.h"
 #include "subject.h"
 
@@ -18,8 +19,9 @@ namespace tinct {
 /// is; false when the path does not exist; any other failure aborts with a "stat" failure.
 bool fileExists(const std::string& filename);
 
-/// Aborts with "file does not exist" unless `fileExists(filename)`.
-void mustExist(const std::string& filename);
+/// Aborts with "file does not exist" unless `fileExists(filename)`; otherwise returns the
+/// status it found, so that the caller need not ask for it again.
+FileStatus mustExist(const std::string& filename);
 
 /// The extension of `fileName` from its last dot, dot included, or empty when a "/" or the
 /// start of the name comes first.
@@ -31,7 +33,7 @@ std::string_view extensionOf(std::string_view fileName);
 /// failure of the lookup aborts with a "stat" failure.
 std::pair<bool, std::string> getConfig(std::string_view extension);
 
-/// Copies the file to standard output unchanged.
+/// Copies the file to standard output unchanged; `main` has made sure that it exists.
 void printFile(const std::string& fileName);
 
 /// Every rule's matches over one text, painted onto one window of units after another.

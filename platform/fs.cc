@@ -134,16 +134,24 @@ std::string quotedName(std::string_view name) {
   return text;
 }
 
-int statError(const std::string& path) {
+FileStatus fileStatus(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? 0 : errno;
+  if (::stat(path.c_str(), &st) != 0) return {.error = errno};
+  return {.regular = S_ISREG(st.st_mode),
+          .device = static_cast<std::uint64_t>(st.st_dev),
+          .inode = static_cast<std::uint64_t>(st.st_ino),
+          .size = static_cast<std::uint64_t>(st.st_size)};
 }
 
-bool isSameNonEmptyFile(const std::string& path, int fd) {
-  struct stat in, out;
-  if (::stat(path.c_str(), &in) != 0 || ::fstat(fd, &out) != 0) return false;
-  return S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino &&
-         in.st_size > 0;
+int statError(const std::string& path) {
+  return fileStatus(path).error;
+}
+
+bool isSameNonEmptyFile(const FileStatus& file, int fd) {
+  struct stat out;
+  if (file.error != 0 || ::fstat(fd, &out) != 0) return false;
+  return file.regular && file.device == static_cast<std::uint64_t>(out.st_dev) &&
+         file.inode == static_cast<std::uint64_t>(out.st_ino) && file.size > 0;
 }
 
 std::size_t inputReadLimit() {
@@ -157,11 +165,15 @@ std::size_t inputReadLimit() {
 
 std::string readWholeFile(const std::string& path, std::size_t limit) {
   Fd fd(openForReading(path));
+  return readWholeFile(fd.get(), path, limit);
+}
+
+std::string readWholeFile(int fd, const std::string& path, std::size_t limit) {
   // One byte beyond the limit is the most ever read: it tells a file that holds more.
   const std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
   struct stat st;
   std::size_t expected = 0;
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     if (static_cast<std::uintmax_t>(st.st_size) > limit) tooLarge(path, limit);
     expected = static_cast<std::size_t>(st.st_size);
   }
@@ -173,7 +185,7 @@ std::string readWholeFile(const std::string& path, std::size_t limit) {
   for (;;) {
     if (used > limit) tooLarge(path, limit);
     if (used == data.size()) data.resize(data.size() > most / 2 ? most : data.size() * 2);
-    std::size_t n = readSome(fd.get(), path, data.data() + used, data.size() - used);
+    std::size_t n = readSome(fd, path, data.data() + used, data.size() - used);
     if (n == 0) break;
     used += n;
   }

@@ -68,24 +68,24 @@ void unwatchRegion() {
 }  // namespace
 
 InputFile::InputFile(const std::string& path) : path_(path) {
+  // Opened once, and asked once what it is, so that what is mapped or read is the file
+  // that was asked about.
+  fd_ = openForReading(path);
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    fd_ = openForReading(path);
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      const auto length = static_cast<std::size_t>(st.st_size);
-      void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd_, 0);
-      if (map != MAP_FAILED) {
-        // Read front to back, once for the check of the text and then by the patterns.
-        ::madvise(map, length, MADV_SEQUENTIAL);
-        map_ = map;
-        mapLength_ = length;
-        bytes_ = std::string_view(static_cast<const char*>(map), length);
-        watchRegion(static_cast<char*>(map), length);
-        return;
-      }
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const auto length = static_cast<std::size_t>(st.st_size);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map != MAP_FAILED) {
+      // Read front to back, once for the check of the text and then by the patterns.
+      ::madvise(map, length, MADV_SEQUENTIAL);
+      map_ = map;
+      mapLength_ = length;
+      bytes_ = std::string_view(static_cast<const char*>(map), length);
+      watchRegion(static_cast<char*>(map), length);
+      return;
     }
   }
-  owned_ = readWholeFile(path, inputReadLimit());
+  owned_ = readWholeFile(fd_, path, inputReadLimit());
   bytes_ = owned_;
 }
 

@@ -50,7 +50,7 @@ std::string sizeText(std::size_t n) {
 }
 
 [[noreturn]] void tooLarge(const std::string& path, std::size_t limit) {
-  panic(fileFailure("read", quotedName(path), EFBIG) + " (more than " + sizeText(limit) + ")");
+  panic(fileFailure("read", path, EFBIG) + " (more than " + sizeText(limit) + ")");
 }
 
 // Characters a shell takes as part of a plain word wherever they stand.
@@ -92,7 +92,7 @@ int openForReading(const std::string& path) {
 std::string fileFailure(std::string_view op, std::string_view path, int err) {
   std::string text(op);
   text += ' ';
-  text += path;
+  text += quotedName(path);
   text += ": ";
   std::string description = strerror(err);
   if (!description.empty())

@@ -13,8 +13,9 @@ namespace tinct {
 
 class Output;
 
-/// "<op> <path>: <description>", the description as the system gives it with its first
-/// letter in lower case: the one wording of every file-system failure.
+/// "<op> <path>: <description>", the path as `quotedName` shows it and the description as
+/// the system gives it with its first letter in lower case: the one wording of every
+/// file-system failure.
 std::string fileFailure(std::string_view op, std::string_view path, int err);
 
 /// `name` as a message shows it: unchanged when a shell would read it as one plain word,

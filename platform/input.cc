@@ -106,7 +106,7 @@ bool InputFile::shrankBelow(std::size_t end) const {
 }
 
 std::string InputFile::shrinkFailure() const {
-  return "read " + path_ + ": the file shrank while it was read";
+  return "read " + quotedName(path_) + ": the file shrank while it was read";
 }
 
 }  // namespace tinct

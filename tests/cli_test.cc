@@ -202,14 +202,17 @@ TEST_F(CliTest, FailureTextsAreHarmlessToATerminal) {
   };
   const std::string notDir = ": not a directory";
   const std::vector<EscapeCase> cases = {
+      // A name is shown as a shell reads it back, its control characters spelt out.
       {"newline and escape in a name", "notes.txt/a\nb\x1b[31mc", "",
-       "panic: stat notes.txt/a\\nb\\x1b[31mc" + notDir},
+       "panic: stat 'notes.txt/a'$'\\n''b'$'\\033''[31mc'" + notDir},
       {"tab, carriage return, DEL", "notes.txt/a\tb\rc\x7f", "",
-       "panic: stat notes.txt/a\\tb\\x0dc\\x7f" + notDir},
+       "panic: stat 'notes.txt/a'$'\\t''b'$'\\r''c'$'\\177'" + notDir},
       {"C1 control and a byte that is not UTF-8", "notes.txt/\xC2\x9Bn\xE9", "",
        "panic: stat notes.txt/\\xc2\\x9bn\\xe9" + notDir},
-      {"ordinary names stay as they are", "notes.txt/caf\xC3\xA9 back\\slash $x", "",
-       "panic: stat notes.txt/caf\xC3\xA9 back\\slash $x" + notDir},
+      {"a name a shell would split is quoted", "notes.txt/caf\xC3\xA9 back\\slash $x", "",
+       "panic: stat 'notes.txt/caf\xC3\xA9 back\\slash $x'" + notDir},
+      {"a plain name stays as it is", "notes.txt/caf\xC3\xA9-1.c", "",
+       "panic: stat notes.txt/caf\xC3\xA9-1.c" + notDir},
       {"escape in a rule file", "notes.rul", "'a': \"RED\\e[5m\"\n",
        "panic: Invalid color: RED\\x1b[5m"},
       {"bidirectional override in a rule file", "notes.rul", "'a': \"RED\\u202E\"\n",

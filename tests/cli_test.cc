@@ -64,6 +64,7 @@ TEST_F(CliTest, FailuresReportOnStandardErrorWithStatusTwoAndWriteNothing) {
     // The report goes on with a trace of the calls.
     EXPECT_GT(r.err.size(), c.firstErrLine.size() + 1);
   }
+  TINCT_SKIP_IF_CASES_LEFT_OUT();
 }
 
 TEST_F(CliTest, WithoutRuleFileCopiesEveryByteUnchanged) {
@@ -161,6 +162,7 @@ TEST_F(CliTest, RuleFileThatCannotBeThereIsNoRuleFile) {
     EXPECT_EQ(r.out, c.firstErrLine.empty() ? "plain notes\n" : "");
     ::chmod((d.path() + "/config").c_str(), 0755);  // for the clean-up
   }
+  TINCT_SKIP_IF_CASES_LEFT_OUT();
 }
 
 TEST_F(CliTest, WriteFailuresAreFailures) {
@@ -353,6 +355,7 @@ TEST_F(HighlightCliTest, RuleFileFaultsComeFirstAndBeforeAnyOutput) {
       EXPECT_EQ(r.out, "");
     }
   }
+  TINCT_SKIP_IF_CASES_LEFT_OUT();
 }
 
 TEST_F(HighlightCliTest, HostileRuleFilesEndWithAReport) {

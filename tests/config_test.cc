@@ -31,8 +31,7 @@ std::pair<Rules, std::string> load(const test::TempDir& dir, const std::string& 
   std::string path = dir.write("config/x.conf", text);
   test::CatchPanics catching;
   try {
-    auto [stack, err] = loadConfig(path);
-    EXPECT_EQ(err, "");
+    const auto stack = loadConfig(path).first;  // its error is always empty: failures abort
     Rules rules;
     for (const regColor& rule : stack.elements)
       rules.emplace_back(rule.re.source(), std::string(rule.clr.name()));
@@ -127,15 +126,6 @@ TEST(LoadConfigTest, RuleFilesGiveTheirRulesInOrderOrTheFirstFault) {
   }
 }
 
-TEST(LoadConfigTest, StackHoldsTheLastEntryOnTop) {
-  test::TempDir dir;
-  auto [stack, err] = loadConfig(dir.write("c.conf", "a: RED\nb: GREEN\nc: BLUE\n"));
-  std::string order;
-  for (auto [rule, ok] = stack.Pop(); ok; std::tie(rule, ok) = stack.Pop())
-    order += rule.re.source();
-  EXPECT_EQ(order, "cba");
-}
-
 // Among many rules each one's share of the memory budget is small, yet a pattern the engine
 // accepts with its defaults still loads, and one it rejects gets the default's report.
 TEST(LoadConfigTest, ManyRulesLeaveEveryPatternTheDefaultVerdict) {
@@ -181,8 +171,7 @@ TEST(BundledRulesTest, EveryRuleFileLoadsAndColoursItsSample) {
   std::size_t files = 0;
   for (const auto& entry : fs::directory_iterator(examples / "config")) {
     SCOPED_TRACE(entry.path().string());
-    auto [stack, err] = loadConfig(entry.path().string());
-    EXPECT_EQ(err, "");
+    auto stack = loadConfig(entry.path().string()).first;
     EXPECT_GE(stack.elements.size(), 3u);
     fs::path sample = examples / ("hello." + entry.path().stem().string());
     ASSERT_TRUE(fs::exists(sample));

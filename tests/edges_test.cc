@@ -248,7 +248,7 @@ TEST(EdgesTest, ClosingStandardOutputIsChecked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.closeFails && !haveShim) {
-      std::cout << "[  SKIPPED ] " << c.name << ": no C compiler to build the close shim\n";
+      test::leaveCaseOut(c.name, "no C compiler to build the close shim");
       continue;
     }
     RunOptions options{.args = {c.input}, .cwd = dir.path(), .sink = c.sink};
@@ -261,6 +261,7 @@ TEST(EdgesTest, ClosingStandardOutputIsChecked) {
     EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
     EXPECT_EQ(r.status, c.firstErrLine.empty() ? 0 : 2);
   }
+  TINCT_SKIP_IF_CASES_LEFT_OUT();
 }
 
 TEST(EdgesTest, NamesInReportsAreQuotedWhereAShellWouldNeedIt) {

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <utility>
 
 #include "platform/abort.h"
 
@@ -349,8 +349,21 @@ RunResult runTinct(const RunOptions& options) {
   return result;
 }
 
+namespace {
+std::string casesLeftOut;
+}  // namespace
+
+void leaveCaseOut(const std::string& name, const std::string& reason) {
+  if (!casesLeftOut.empty()) casesLeftOut += "; ";
+  casesLeftOut += name + ": " + reason;
+}
+
+std::string takeCasesLeftOut() {
+  return std::exchange(casesLeftOut, {});
+}
+
 bool skippedUnprivileged(const RunResult& r, const std::string& name) {
-  if (r.skipped) std::cout << "[  SKIPPED ] " << name << ": cannot run as an unprivileged user\n";
+  if (r.skipped) leaveCaseOut(name, "cannot run as an unprivileged user");
   return r.skipped;
 }
 

@@ -82,8 +82,23 @@ struct RunResult {
 /// Runs the built binary with `options` and collects everything it wrote.
 RunResult runTinct(const RunOptions& options);
 
-/// True, with a note on standard output, when `r` could not run as the unprivileged user:
-/// root reads everything, so such a case has nothing to show and is skipped.
+/// Leaves a case of a table out, with its reason: `TINCT_SKIP_IF_CASES_LEFT_OUT` at the end
+/// of the test then marks it skipped, so that a case left out shows in the results instead
+/// of passing silently, while the other cases have run.
+void leaveCaseOut(const std::string& name, const std::string& reason);
+
+/// The cases left out since the last call, as one line, and none any longer.
+std::string takeCasesLeftOut();
+
+/// Ends the test as skipped when any of its cases was left out.
+#define TINCT_SKIP_IF_CASES_LEFT_OUT()                                             \
+  do {                                                                             \
+    if (const std::string left = ::tinct::test::takeCasesLeftOut(); !left.empty()) \
+      GTEST_SKIP() << left;                                                        \
+  } while (0)
+
+/// True, with the case left out, when `r` could not run as the unprivileged user: root
+/// reads everything, so such a case has nothing to show.
 bool skippedUnprivileged(const RunResult& r, const std::string& name);
 
 /// What a failure turns into while `CatchPanics` is alive.

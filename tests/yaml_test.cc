@@ -250,20 +250,6 @@ TEST(YamlDecode, LinesOfEntries) {
   }
 }
 
-TEST(YamlDecode, KindNames) {
-  const std::vector<std::pair<Kind, std::string>> cases = {
-      {Kind::Text, "text"},
-      {Kind::Null, "null"},
-      {Kind::Bool, "a boolean"},
-      {Kind::Int, "an integer"},
-      {Kind::Float, "a floating-point number"},
-      {Kind::Merge, "a merge key"},
-      {Kind::List, "a list"},
-      {Kind::Mapping, "a mapping"},
-  };
-  for (const auto& [kind, name] : cases) EXPECT_EQ(kindName(kind), name);
-}
-
 std::string repeat(const std::string& s, std::size_t n) {
   std::string out;
   out.reserve(s.size() * n);

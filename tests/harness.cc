@@ -171,6 +171,17 @@ class UnprivilegedArea {
 
 // Returns how many bytes arrived.
 std::size_t drain(int fd, std::string* into, bool& open) {
+  if (into == nullptr) {
+    // What is only counted is moved to /dev/null inside the kernel: gigabytes in seconds.
+    static const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const ssize_t n = ::splice(fd, nullptr, null, nullptr, std::size_t{1} << 30, SPLICE_F_MOVE);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EINVAL)) {
+      open = false;
+      return 0;
+    }
+    if (errno != EINVAL) return 0;  // no splice from this descriptor (a terminal): read it
+  }
   static char buf[1 << 20];
   ssize_t n = ::read(fd, buf, sizeof buf);
   if (n > 0) {

@@ -73,14 +73,22 @@ TEST_F(HostileTest, RandomBytesWithTheBundledCRules) {
 }
 
 TEST_F(HostileTest, SparseFileBeyondFourGibibytesIsCopiedWhole) {
-  const std::string path = dir.path() + "/sparse.bin";
+  // In memory where there is such a file system: there a hole reads as the shared zero page,
+  // where a disk's file system fills a page for each, which took most of the time.
+  const bool inMemory = fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0;
+  const std::string path = inMemory ? "/dev/shm/tinct-sparse-" + std::to_string(::getpid()) + ".bin"
+                                    : dir.path() + "/sparse.bin";
+  struct Remove {
+    const std::string& path;
+    ~Remove() { ::unlink(path.c_str()); }
+  } remove{path};
   const off_t size = (off_t{1} << 32) + 4096 + 7;
   int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, size), 0);
   ASSERT_EQ(::pwrite(fd, "tail", 4, size - 4), 4);
   ::close(fd);
-  RunResult r = runTinct({.args = {"sparse.bin"}, .cwd = dir.path(), .discard = true});
+  RunResult r = runTinct({.args = {path}, .cwd = dir.path(), .discard = true});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.outBytes, static_cast<std::uint64_t>(size));

@@ -90,6 +90,10 @@ std::string_view characterOf(std::uint8_t b) {
   return std::string_view(characters.bytes[b].data(), characters.length[b]);
 }
 
+InputFile loadInputFile(const std::string& fileName) {
+  return InputFile(fileName);
+}
+
 void loadWindow(Units& units, std::size_t begin, std::size_t end, std::size_t inputSize) {
   units.begin = begin;
   units.inputSize = inputSize;

@@ -10,8 +10,10 @@
 namespace tinct {
 
 /// The rules of `configFilename`, the first entry at the bottom and the last on top.
-/// Every fault aborts the run on the spot, the first faulty entry in file order being the
-/// one reported, so the error is always empty; it is there for the caller's check.
+/// Every fault aborts the run on the spot, so the error is always empty; it is there for
+/// the caller's check. Of the entries, the first faulty one in file order is reported; a
+/// document of the wrong shape (a top-level scalar, list items that are scalars or lists)
+/// is reported by the YAML reader, with the problems it lists.
 std::pair<Stack<regColor>, std::string> loadConfig(const std::string& configFilename);
 
 }  // namespace tinct

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -176,26 +177,26 @@ Kind resolveScalar(const yaml_event_t& event, const std::string& s) {
   return resolvePlain(s);
 }
 
+// Per kind, in the enum's order: the tag a YAML reader's report gives it, and the name a
+// type mismatch calls it by.
+struct KindNames {
+  const char* tag;
+  const char* name;
+};
+constexpr KindNames kKindNames[] = {
+    {"str", "text"},
+    {"null", "null"},
+    {"bool", "a boolean"},
+    {"int", "an integer"},
+    {"float", "a floating-point number"},
+    {"merge", "a merge key"},
+    {"seq", "a list"},
+    {"map", "a mapping"},
+};
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(Kind::Mapping) + 1);
+
 const char* tagName(Kind kind) {
-  switch (kind) {
-    case Kind::Text:
-      return "str";
-    case Kind::Null:
-      return "null";
-    case Kind::Bool:
-      return "bool";
-    case Kind::Int:
-      return "int";
-    case Kind::Float:
-      return "float";
-    case Kind::Merge:
-      return "merge";
-    case Kind::List:
-      return "seq";
-    case Kind::Mapping:
-      return "map";
-  }
-  return "str";
+  return kKindNames[static_cast<std::size_t>(kind)].tag;
 }
 
 // The 1-based line holding byte `offset` of `text`, its breaks counted as libyaml counts
@@ -495,25 +496,7 @@ std::string decodeEntries(std::string_view text, std::vector<Entry>& entries) {
 }
 
 const char* kindName(Kind kind) {
-  switch (kind) {
-    case Kind::Text:
-      return "text";
-    case Kind::Null:
-      return "null";
-    case Kind::Bool:
-      return "a boolean";
-    case Kind::Int:
-      return "an integer";
-    case Kind::Float:
-      return "a floating-point number";
-    case Kind::Merge:
-      return "a merge key";
-    case Kind::List:
-      return "a list";
-    case Kind::Mapping:
-      return "a mapping";
-  }
-  return "text";
+  return kKindNames[static_cast<std::size_t>(kind)].name;
 }
 
 }  // namespace tinct::yaml

@@ -33,20 +33,17 @@ std::string typeMismatch(const std::string& file, const char* what, const yaml::
 // entry in order would give: a syntax error anywhere first, then the unmarshal problems,
 // then the first faulty entry, its pattern compiled before its colour is looked at. The
 // kinds and the colour are checked here, at once; the patterns once the decoder is done,
-// when the number of rules, and so each one's share of the budget, is known. After the
-// first faulty entry nothing more is kept, only counted.
+// when the number of rules, and so each one's share of the budget, is known. Entries after
+// the first faulty one, or beyond as many as the budget holds, are only counted; in a file
+// of more, a fault among those it could hold is its report, else that it holds too many.
 class RuleCollector {
  public:
   explicit RuleCollector(const std::string& file) : file_(file) {}
 
   void take(yaml::Entry&& entry) {
-    ++count_;
-    if (fault_ || count_ > kMostRules) {
-      // Too many to hold: the file is refused whatever comes, unless an earlier entry is
-      // at fault, and the patterns kept so far are not needed.
-      if (!fault_ && !kept_.empty()) std::vector<Kept>().swap(kept_);
-      return;
-    }
+    // Beyond as many as the budget holds the file is refused, unless one of those is at
+    // fault: only those are kept, to be checked.
+    if (++count_ > kMostRules || fault_) return;
     if (entry.key.kind != yaml::Kind::Text) {
       fault_ = typeMismatch(file_, "pattern", entry.key);
       return;
@@ -68,10 +65,12 @@ class RuleCollector {
 
   // The rules, or the run ends with the report the file deserves.
   Stack<regColor> finish() {
+    // Only the verdicts of the patterns kept are wanted when the rules cannot load.
+    const bool failing = fault_ || count_ > kMostRules;
     if (!fault_ && count_ > kMostRules)
-      panic(file_ + " holds " + std::to_string(count_) + " rules; at most " +
-            std::to_string(kMostRules) + " fit in the memory for rules");
-    auto stack = NewStack<regColor>(fault_ ? 0 : kept_.size());
+      fault_ = file_ + " holds " + std::to_string(count_) + " rules; at most " +
+               std::to_string(kMostRules) + " fit in the memory for rules";
+    auto stack = NewStack<regColor>(failing ? 0 : kept_.size());
     // Every rule's caches live to the end of the run, so all of them together are held to
     // one budget; a rule that needs more for its program alone is given more by
     // compilePattern.
@@ -80,7 +79,7 @@ class RuleCollector {
     for (Kept& kept : kept_) {
       regColor rule;
       if (std::string err = compilePattern(kept.pattern, rule.re, share); !err.empty()) panic(err);
-      if (fault_) continue;  // only its verdict mattered
+      if (failing) continue;
       std::string().swap(kept.pattern);
       rule.clr = kept.clr;
       stack.Push(std::move(rule));

@@ -159,7 +159,7 @@ void highlightFile(const std::string& fileName, const std::string& configFilenam
     // What a shrunken file left in the mapping is not the file's: none of it is written.
     if (input.shrankBelow(end)) {
       out.discard();
-      panic(input.shrinkFailure());
+      panic(input.readFailure());
     }
   });
 }

@@ -24,10 +24,12 @@ inline constexpr std::size_t kPaintWindow = 1024;
 /// The most one kernel-side copy call is asked to move at once.
 inline constexpr std::size_t kKernelCopyChunk = 1024 * 1024 * 1024;
 
-/// The most a rule file may hold. Far above any real one (the largest bundled one holds about
-/// 2 KB, and a million rules about 17 MB), it only stops a rule file that never ends, such as
-/// a link to /dev/zero, from being read without end.
-inline constexpr std::size_t kRuleFileReadLimit = 64 * 1024 * 1024;
+/// The most a rule file may hold: 300 times the largest bundled one (cpp.conf, 13 KB), four
+/// times a generated file of 10,000 rules, room for the most rules a file may have
+/// (kRuleMemoryBudget / kRuleMemoryFloor) at 128 bytes each. It bounds what a failing rule
+/// file costs, since its report may wait for the whole text to be read: here, any rule file
+/// up to this size is loaded or refused within 3 s and 100 MiB.
+inline constexpr std::size_t kRuleFileReadLimit = 4 * 1024 * 1024;
 
 /// An input that cannot be mapped (a pipe, a device) is read whole into memory, up to this
 /// fraction of the machine's physical memory: a quarter, so that what the coloured branch
@@ -48,9 +50,13 @@ inline constexpr std::size_t kInputReadLimitFallback = std::size_t{1} << 30;
 /// below the 200 KiB or so its automaton needs.
 inline constexpr std::size_t kRuleMemoryBudget = 512 * 1024 * 1024;
 
-/// No rule's share is smaller, however many rules a file holds: in 64 KiB literals,
-/// comments, strings and numbers still match at full speed.
-inline constexpr std::size_t kRuleMemoryFloor = 64 * 1024;
+/// No rule's share is smaller, so a rule file of more than kRuleMemoryBudget /
+/// kRuleMemoryFloor rules (32,768) is refused before any pattern is compiled: the budget
+/// cannot hold them. Up to 8,192 rules each share is 64 KiB or more, in which literals,
+/// comments, strings and numbers match at full speed; in 16 KiB the engine's cache holds
+/// a few states at a time and it searches more slowly, but still without its slowest
+/// fallback.
+inline constexpr std::size_t kRuleMemoryFloor = 16 * 1024;
 
 /// How far the coloured pass first looks for each rule's match, and the most rules it then
 /// asks in one pass whether they have a match at all: a rule with none in that stretch may

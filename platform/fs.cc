@@ -196,6 +196,45 @@ std::string readWholeFile(int fd, const std::string& path, std::size_t limit) {
 
 namespace {
 
+// What a file that is no regular one is, as a report names it.
+const char* kindOfFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "is a FIFO";
+  if (S_ISCHR(mode)) return "is a character device";
+  if (S_ISBLK(mode)) return "is a block device";
+  if (S_ISSOCK(mode)) return "is a socket";
+  return "is of an unknown kind";
+}
+
+// Aborts unless `st` is a regular file's status; a directory gets the wording a read of it
+// would give.
+void mustBeRegular(const struct stat& st, const std::string& path) {
+  if (S_ISREG(st.st_mode)) return;
+  if (S_ISDIR(st.st_mode)) panic(fileFailure("read", path, EISDIR));
+  panic("read " + quotedName(path) + ": " + kindOfFile(st.st_mode) + ", not a regular file");
+}
+
+}  // namespace
+
+std::string readWholeRegularFile(const std::string& path, std::size_t limit) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) panic(fileFailure("stat", path, errno));
+  mustBeRegular(st, path);
+  // Not blocking, so that a FIFO put in its place meanwhile cannot hold the open until a
+  // writer comes; a terminal opened so does not become the controlling one. The status is
+  // then asked again of what was opened.
+  int raw;
+  do {
+    raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (raw < 0 && errno == EINTR);
+  if (raw < 0) panic(fileFailure("open", path, errno));
+  Fd fd(raw);
+  if (::fstat(fd.get(), &st) != 0) panic(fileFailure("stat", path, errno));
+  mustBeRegular(st, path);
+  return readWholeFile(fd.get(), path, limit);
+}
+
+namespace {
+
 // Hands the open file to `chunk` piece by piece; flushes `out` after each piece unless the
 // file is a regular one: a pipe or a terminal hands over what its writer has so far, and
 // waiting for a full buffer would hold back lines until the writer is done.

@@ -61,6 +61,12 @@ std::string readWholeFile(const std::string& path, std::size_t limit);
 /// reports.
 std::string readWholeFile(int fd, const std::string& path, std::size_t limit);
 
+/// `readWholeFile` for a file that must be a regular one, as a rule file must: a FIFO, a
+/// device or a socket is refused ("read <path>: is a FIFO, not a regular file") before
+/// anything is read from it, a directory as a read of it fails ("is a directory"), and
+/// neither is left waiting for a writer or the keyboard.
+std::string readWholeRegularFile(const std::string& path, std::size_t limit);
+
 /// Hands the file to `chunk` piece by piece as it is read; aborts with an "open" or
 /// "read" failure. When the file is not a regular one (a pipe, a terminal, a device),
 /// `out`, where the pieces go, is flushed after each, so that what arrives is passed on at

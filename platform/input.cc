@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -15,11 +16,14 @@ namespace tinct {
 namespace {
 
 // The one mapping a run has, for the handler of SIGBUS, which a shrunken file raises on a
-// page it no longer has.
+// page it no longer has, and a file that cannot be read (a disk's I/O error, a page the
+// kernel could not fill) on a page it still has.
 char* volatile regionBegin = nullptr;
 volatile std::size_t regionLength = 0;
+volatile int regionFd = -1;
 std::uintptr_t pageSize = 4096;
 volatile sig_atomic_t pageLost = 0;
+volatile sig_atomic_t pageUnreadable = 0;  // a page lost while the file still covered it
 
 // mmap is not among the calls POSIX promises safe in a handler, but on Linux it is the
 // bare system call, which takes no lock and touches no state of the process's own that
@@ -35,6 +39,13 @@ void onBusError(int, siginfo_t* info, void*) {
     // A page of zeros in its place lets the faulting read finish; the pass learns of it
     // before it writes anything that was read there.
     char* page = at - (reinterpret_cast<std::uintptr_t>(at) & (pageSize - 1));
+    // Asked now, at the fault, what the file holds: the size it has later tells nothing of
+    // why the page was missing then.
+    struct stat st;
+    const auto offset = static_cast<std::size_t>(std::max(page, begin) - begin);
+    if (::fstat(regionFd, &st) == 0 && st.st_size > 0 &&
+        static_cast<std::size_t>(st.st_size) > offset)
+      pageUnreadable = 1;
     if (::mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
         MAP_FAILED) {
       pageLost = 1;
@@ -47,11 +58,13 @@ void onBusError(int, siginfo_t* info, void*) {
   errno = saved;
 }
 
-void watchRegion(char* begin, std::size_t length) {
+void watchRegion(char* begin, std::size_t length, int fd) {
   pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   regionLength = length;
+  regionFd = fd;
   regionBegin = begin;
   pageLost = 0;
+  pageUnreadable = 0;
   struct sigaction action {};
   action.sa_sigaction = onBusError;
   action.sa_flags = SA_SIGINFO;
@@ -81,7 +94,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
       map_ = map;
       mapLength_ = length;
       bytes_ = std::string_view(static_cast<const char*>(map), length);
-      watchRegion(static_cast<char*>(map), length);
+      watchRegion(static_cast<char*>(map), length, fd_);
       return;
     }
   }
@@ -105,7 +118,8 @@ bool InputFile::shrankBelow(std::size_t end) const {
   return static_cast<std::size_t>(st.st_size) < end;
 }
 
-std::string InputFile::shrinkFailure() const {
+std::string InputFile::readFailure() const {
+  if (pageUnreadable) return fileFailure("read", path_, EIO);
   return "read " + quotedName(path_) + ": the file shrank while it was read";
 }
 

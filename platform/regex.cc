@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/abort.h"
 #include "tunables.h"
 #include "utf8.h"
 
@@ -22,30 +23,9 @@ RE2::Options patternOptions() {
   return options;
 }
 
-// A pattern or a piece of one as a report shows it: whole when short; else its beginning,
-// cut between characters, then "..." and its length, so that a pattern of megabytes does
-// not fill the terminal with one line.
-std::string shortened(std::string_view piece, std::string_view close = "") {
-  std::string shown;
-  if (piece.size() <= kQuotedPatternBytes) {
-    shown.append(piece);
-    shown.append(close);
-    return shown;
-  }
-  std::size_t cut = kQuotedPatternBytes;
-  while (cut > 0 && utf8::isContinuation(static_cast<unsigned char>(piece[cut]))) --cut;
-  shown.append(piece.substr(0, cut));
-  shown += "...";
-  shown.append(close);
-  shown += " (";
-  shown += std::to_string(piece.size());
-  shown += " bytes)";
-  return shown;
-}
-
 std::string quoted(std::string_view piece) {
   std::string shown = "`";
-  shown += shortened(piece, "`");
+  shown += shortenedForReport(piece, "`");
   return shown;
 }
 
@@ -95,7 +75,7 @@ std::string compilePattern(std::string_view source, Pattern& out, std::size_t me
       }
     } else {
       text.append(error, 0, at);
-      text += shortened(arg);
+      text += shortenedForReport(arg);
       text.append(error, at + arg.size());
     }
     return text;

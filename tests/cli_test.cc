@@ -1,12 +1,19 @@
 // The command line as a user meets it: the built binary in a scratch working directory.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/harness.h"
 
@@ -358,6 +365,77 @@ TEST_F(HighlightCliTest, RuleFileFaultsComeFirstAndBeforeAnyOutput) {
   TINCT_SKIP_IF_CASES_LEFT_OUT();
 }
 
+// A rule file is a regular file: a FIFO, a device or a socket in its place is refused before
+// anything is read from it, where reading would wait for a writer or for the keyboard; a
+// link that leads nowhere is no rule file, and the input is copied as it is.
+TEST_F(HighlightCliTest, RuleFileThatIsNoRegularFileIsRefusedBeforeAnythingIsRead) {
+  const std::string ruleFile = dir.path() + "/config/txt.conf";
+  struct KindCase {
+    const char* name;
+    std::function<void()> make;
+    std::string firstErrLine;  // empty: no rule file
+  };
+  int socketFd = -1;
+  const std::vector<KindCase> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(ruleFile.c_str(), 0644), 0); },
+       "panic: read config/txt.conf: is a FIFO, not a regular file"},
+      {"a link to a terminal-like device", [&] { ::symlink("/dev/null", ruleFile.c_str()); },
+       "panic: read config/txt.conf: is a character device, not a regular file"},
+      {"a socket",
+       [&] {
+         socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         ASSERT_GE(socketFd, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         // Relative, as a socket's path must be short.
+         const std::string name = "config/txt.conf";
+         std::copy(name.begin(), name.end(), addr.sun_path);
+         const std::string cwd = std::filesystem::current_path();
+         std::filesystem::current_path(dir.path());
+         const int bound = ::bind(socketFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+         std::filesystem::current_path(cwd);
+         ASSERT_EQ(bound, 0);
+       },
+       "panic: read config/txt.conf: is a socket, not a regular file"},
+      {"a dangling link", [&] { ::symlink("nowhere.conf", ruleFile.c_str()); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(ruleFile);
+    c.make();
+    for (Sink sink : {Sink::Terminal, Sink::Pipe}) {
+      // A writer at the other end of a FIFO, should tinct open it: tinct would then read
+      // rules from it instead of refusing it.
+      std::atomic<bool> done{false}, opened{false};
+      std::thread writer([&] {
+        while (!done) {
+          const int fd = ::open(ruleFile.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) {
+            opened = true;
+            (void)!::write(fd, "'a': RED\n", 9);
+            ::close(fd);
+            return;
+          }
+          ::usleep(1000);
+        }
+      });
+      RunResult r = runTinct({.args = {"notes.txt"}, .cwd = dir.path(), .sink = sink});
+      done = true;
+      writer.join();
+      EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
+      if (c.firstErrLine.empty()) {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "ab \xC3\xA9\xE9\n");
+      } else {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(opened && std::string(c.name) == "a FIFO");
+      }
+    }
+  }
+  if (socketFd >= 0) ::close(socketFd);
+}
+
 TEST_F(HighlightCliTest, HostileRuleFilesEndWithAReport) {
   std::string nested(100000, '[');
   std::string bomb = "a0: &a0 [x, x, x, x, x, x, x, x, x, x]\n";
@@ -372,18 +450,22 @@ TEST_F(HighlightCliTest, HostileRuleFilesEndWithAReport) {
     bomb.append("]\n");
   }
   std::string many;
-  for (int i = 0; i < 1000000; ++i) many.append("'k").append(std::to_string(i)).append("': RED\n");
-  many.append("'z': Nope\n");
+  for (int i = 0; i < 40000; ++i) many.append("'k").append(std::to_string(i)).append("': RED\n");
   struct HostileCase {
     const char* name;
     std::string ruleFile;
     std::string firstErrLine;
   };
   const std::vector<HostileCase> cases = {
-      {"deep nesting", nested, "panic: yaml: line 1: exceeded max depth of 10000"},
+      {"deep nesting", nested, "panic: yaml: line 1: exceeded max depth of 100"},
       {"alias bomb", bomb,
        "panic: type mismatch: colour on line 1 of config/txt.conf is a list, not text"},
-      {"a million entries", many, "panic: Invalid color: Nope"},
+      {"forty thousand entries", many,
+       "panic: config/txt.conf holds 40000 rules; at most 32768 fit in the memory for rules"},
+      {"forty thousand entries after a bad one", "'z': Nope\n" + many,
+       "panic: Invalid color: Nope"},
+      {"a colour name of 100,000 characters", "'a': " + std::string(100000, 'X') + "\n",
+       "panic: Invalid color: " + std::string(256, 'X') + "... (100000 bytes)"},
       {"one megabyte key", "'" + std::string(1 << 20, 'k') + "': RED\n",
        "panic: yaml: line 1: mapping values are not allowed in this context"},
       {"explicit one megabyte key", "? '" + std::string(1 << 20, 'k') + "'\n: RED\n",

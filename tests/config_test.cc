@@ -126,13 +126,15 @@ TEST(LoadConfigTest, RuleFilesGiveTheirRulesInOrderOrTheFirstFault) {
   }
 }
 
-// Among many rules each one's share of the memory budget is small, yet a pattern the engine
-// accepts with its defaults still loads, and one it rejects gets the default's report.
+// Among as many rules as a file may hold each one's share of the memory budget is the
+// least, yet a pattern the engine accepts with its defaults still loads, and one it rejects
+// gets the default's report.
 TEST(LoadConfigTest, ManyRulesLeaveEveryPatternTheDefaultVerdict) {
   test::TempDir dir;
+  const std::size_t most = kRuleMemoryBudget / kRuleMemoryFloor;
   std::string many;
-  for (int i = 0; i < 10000; ++i) many.append("'k").append(std::to_string(i)).append("': RED\n");
-  ASSERT_LE(kRuleMemoryBudget / 10001, kRuleMemoryFloor);
+  for (std::size_t i = 0; i + 1 < most; ++i)
+    many.append("'k").append(std::to_string(i)).append("': RED\n");
   // Close to the default's size limit, so far beyond the share.
   const std::string big = "\\pL{400}";
   RE2::Options small;
@@ -152,9 +154,69 @@ TEST(LoadConfigTest, ManyRulesLeaveEveryPatternTheDefaultVerdict) {
     auto [rules, failure] = load(dir, c.text);
     EXPECT_EQ(failure, c.failure);
     if (c.failure.empty()) {
-      ASSERT_EQ(rules.size(), 10001u);
+      ASSERT_EQ(rules.size(), most);
       EXPECT_EQ(rules.back(), std::make_pair(big, std::string("BLUE")));
     }
+  }
+}
+
+// What no memory budget can hold is refused before any pattern is compiled; a fault among
+// the rules it could hold is reported as it is in a short file, and so is one the file's
+// reading finds later. Long names and texts are quoted by their beginning, as long patterns
+// are.
+TEST(LoadConfigTest, FilesBeyondWhatTheBudgetHoldsAreRefusedAndLongTextsCut) {
+  const std::size_t most = kRuleMemoryBudget / kRuleMemoryFloor;
+  auto rules = [](std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i)
+      text.append("'k").append(std::to_string(i)).append("': RED\n");
+    return text;
+  };
+  std::string nulls;
+  for (int i = 0; i < 1000000; ++i) nulls += "-\n";
+  const std::string longName(100000, 'R');
+  const std::string cutName = std::string(256, 'R') + "... (100000 bytes)";
+  const std::vector<LoadCase> cases = {
+      {"one rule more than the budget holds",
+       rules(most + 1),
+       {},
+       "F holds " + std::to_string(most + 1) + " rules; at most " + std::to_string(most) +
+           " fit in the memory for rules"},
+      {"a million nulls", nulls, {}, "type mismatch: pattern on line 1 of F is null, not text"},
+      {"a bad colour first, then too many",
+       "'a': Nope\n" + rules(most + 1),
+       {},
+       "Invalid color: Nope"},
+      {"a bad pattern before a bad colour",
+       "'(': RED\n'a': Nope\n" + rules(most + 1),
+       {},
+       "invalid pattern `(`: missing ): ("},
+      {"a bad pattern, then too many",
+       "'(': RED\n" + rules(most + 1),
+       {},
+       "invalid pattern `(`: missing ): ("},
+      {"a bad pattern after a bad colour", "'a': Nope\n'(': RED\n", {}, "Invalid color: Nope"},
+      {"too many, then a syntax error",
+       rules(most + 1) + "b: [\n",
+       {},
+       "yaml: line " + std::to_string(most + 3) + ": did not find expected node content"},
+      {"a bad colour, then a list item",
+       "'a': Nope\n- x\n",
+       {},
+       "yaml: line 2: did not find expected key"},
+      {"a long colour name", "'a': " + longName + "\n", {}, "Invalid color: " + cutName},
+      {"a long number as a colour",
+       "'a': 1." + std::string(100000, '5') + "\n",
+       {},
+       "type mismatch: colour on line 1 of F is a floating-point number (1." +
+           std::string(254, '5') + "... (100002 bytes)), not text"},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [loaded, failure] = load(dir, c.text);
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_TRUE(loaded.empty());
   }
 }
 

@@ -194,9 +194,9 @@ std::size_t drain(int fd, std::string* into, bool& open) {
   return 0;
 }
 
-// Waits until `pid` is blocked in a write to its standard output, as the kernel shows it;
-// false when that is not seen within a minute or the child has gone.
-bool blockedWritingOutput(pid_t pid) {
+}  // namespace
+
+bool blockedWritingOutput(int pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
   for (int i = 0; i < 60000; ++i) {
     std::ifstream f(path);
@@ -209,7 +209,16 @@ bool blockedWritingOutput(pid_t pid) {
   return false;
 }
 
-}  // namespace
+bool endsWithin(int pid, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid)
+      return true;
+    ::usleep(10000);
+  }
+  return false;
+}
 
 RunResult runTinct(const RunOptions& options) {
   RunResult result;

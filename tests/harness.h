@@ -79,6 +79,15 @@ struct RunResult {
   std::string firstErrLine() const { return err.substr(0, err.find('\n')); }
 };
 
+/// Waits until process `pid` is blocked in a write to its standard output, as the kernel
+/// shows it; false when that is not seen within a minute or the process has gone.
+bool blockedWritingOutput(int pid);
+
+/// Waits until child `pid` has ended, without reaping it, for at most `seconds`; false when
+/// it runs on. A bound for tests that would otherwise hang on a process that never ends,
+/// not a measure of time.
+bool endsWithin(int pid, int seconds);
+
 /// Runs the built binary with `options` and collects everything it wrote.
 RunResult runTinct(const RunOptions& options);
 

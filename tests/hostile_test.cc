@@ -1,11 +1,13 @@
 // What lies around on real machines: binary files, huge and sparse files, pipes, files
 // that change while they are read, rule files far larger than anyone writes by hand.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -185,9 +187,9 @@ TEST_F(HostileTest, HugeRuleFiles) {
   for (int i = 0; i < 10000; ++i)
     tenThousand.append("'a").append(std::to_string(i)).append("|b': GREEN\n");
   std::string oneLine = "{'a': RED";
-  while (oneLine.size() < (10 << 20)) oneLine.append(", 'b': BLUE");
+  while (oneLine.size() < (300 << 10)) oneLine.append(", 'b': BLUE");
   oneLine.append(", 'c': Nope}");
-  std::string longComment = "# " + std::string(10 << 20, 'x') + "\n'b': RED\n";
+  std::string longComment = "# " + std::string(3 << 20, 'x') + "\n'b': RED\n";
   struct Huge {
     const char* name;
     std::string ruleFile;
@@ -195,8 +197,8 @@ TEST_F(HostileTest, HugeRuleFiles) {
   };
   const std::vector<Huge> cases = {
       {"ten thousand rules", tenThousand, ""},
-      {"one ten-megabyte line", oneLine, "panic: Invalid color: Nope"},
-      {"ten-megabyte comment", longComment, ""},
+      {"one line of 300 kilobytes", oneLine, "panic: Invalid color: Nope"},
+      {"three-megabyte comment", longComment, ""},
       {"repetition too large", "'a{2000}': RED\n",
        "panic: invalid pattern `a{2000}`: invalid repetition size: {2000}"},
       {"nested repetition too large", "'(?:a{1000}){1000}': RED\n",
@@ -222,14 +224,70 @@ TEST_F(HostileTest, RuleFileOfManyLinesHoldsOnlyItsEntries) {
   GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
 #else
   dir.write("x.c", "int x;\n");
-  dir.write("config/c.conf", std::string(40 << 20, '\n') + "'int': CYAN\n");
+  dir.write("config/c.conf", std::string((4 << 20) - 20, '\n') + "'int': CYAN\n");
+  // A slot for every line would take 64 MiB.
   RunResult r = runTinct({.args = {"x.c"},
                           .cwd = dir.path(),
                           .sink = Sink::Terminal,
-                          .addressSpace = std::uint64_t{400} << 20});
+                          .addressSpace = std::uint64_t{60} << 20});
   EXPECT_EQ(r.firstErrLine(), "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(unframe(r.out), "int x;\n");
+#endif
+}
+
+// Rule files as long as the read limit allows, each failing the way a hostile one does,
+// end with their report in little memory: the entries are checked as they are read and
+// none is kept that the report does not need, the problems beyond the first ones are only
+// counted, and more rules than the memory budget holds are refused before any is compiled.
+TEST_F(HostileTest, RuleFilesAtTheReadLimitFailInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+  dir.write("x.c", "int x;\n");
+  const std::size_t limit = 4 << 20;
+  auto fill = [&](const std::function<std::string(std::size_t)>& line) {
+    std::string text;
+    for (std::size_t i = 0;; ++i) {
+      std::string next = line(i);
+      if (text.size() + next.size() > limit) return text;
+      text += next;
+    }
+  };
+  const std::string nulls = fill([](std::size_t) { return "-\n"; });
+  const std::string emptyLists = fill([](std::size_t) { return "- []\n"; });
+  const std::string rules =
+      fill([](std::size_t i) { return "'k" + std::to_string(i) + "': RED\n"; });
+  std::size_t ruleCount = 0;
+  for (char c : rules) ruleCount += c == '\n';
+  struct Case {
+    const char* name;
+    const std::string& ruleFile;
+    std::string firstErrLine;
+    std::size_t reportLines;  // before the trace
+  };
+  const std::vector<Case> cases = {
+      {"an entry of nothing, then two million more", nulls,
+       "panic: type mismatch: pattern on line 1 of config/c.conf is null, not text", 1},
+      {"eight hundred thousand empty lists", emptyLists, "panic: yaml: unmarshal errors:", 22},
+      {"rules beyond the budget", rules,
+       "panic: config/c.conf holds " + std::to_string(ruleCount) +
+           " rules; at most 32768 fit in the memory for rules",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("config/c.conf", c.ruleFile);
+    RunResult r = runTinct({.args = {"x.c"},
+                            .cwd = dir.path(),
+                            .sink = Sink::Terminal,
+                            .addressSpace = std::uint64_t{60} << 20});
+    EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const std::string report = r.err.substr(0, r.err.find("\n\ncall trace:"));
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n') + 1, c.reportLines) << report;
+  }
 #endif
 }
 
@@ -239,7 +297,7 @@ TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
 #else
   dir.write("x.c", "int x;\n");
   std::string manyRules;
-  for (int i = 0; i < 200000; ++i)
+  for (int i = 0; i < 32000; ++i)
     manyRules.append("'k").append(std::to_string(i)).append("': RED\n");
   // Sparse: a large input that takes no room on the disk.
   ASSERT_EQ(::truncate(dir.write("huge.c", "").c_str(), 300 << 20), 0);
@@ -250,9 +308,9 @@ TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
     std::uint64_t limit;
   };
   const std::vector<Case> cases = {
-      {"compiled rules outgrow the limit", manyRules, "x.c", 100'000'000},
+      {"compiled rules outgrow the limit", manyRules, "x.c", 40'000'000},
       {"the rule-file reader runs out on one long key",
-       "? '" + std::string(30 << 20, 'k') + "'\n: RED\n", "x.c", 60'000'000},
+       "? '" + std::string((4 << 20) - 40, 'k') + "'\n: RED\n", "x.c", 25'000'000},
       {"an input larger than the limit", "'int': CYAN\n", "huge.c", 100'000'000},
   };
   for (const auto& c : cases) {
@@ -274,18 +332,34 @@ TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
 #endif
 }
 
-TEST_F(HostileTest, SignalsInTheMiddleOfColourLeaveTheTerminalClean) {
+// The bundled C sample repeated to at least `size` bytes.
+std::string helloRepeated(std::size_t size) {
   std::string hello;
   {
     std::ifstream f(fs::path(TINCT_SOURCE_DIR) / "examples/hello.c", std::ios::binary);
     hello.assign(std::istreambuf_iterator<char>(f), {});
   }
-  ASSERT_FALSE(hello.empty());
   std::string input;
-  while (input.size() < (4 << 20)) input += hello;
+  while (!hello.empty() && input.size() < size) input += hello;
+  return input;
+}
+
+// Some of these dump core by default; none is wanted here.
+void noCoreDumps() {
+  const struct rlimit none = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
+TEST_F(HostileTest, SignalsInTheMiddleOfColourLeaveTheTerminalClean) {
+  noCoreDumps();
+  const std::string input = helloRepeated(4 << 20);
+  ASSERT_FALSE(input.empty());
   dir.write("big.c", input);
   const std::string characters = reencoded(input);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  // Every signal whose default ends the process and that a process may catch, but faults
+  // and SIGPIPE.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                  SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     // Early, and well into the output, where the terminal is slower than the matching.
     for (std::uint64_t after : {1, 300'000, 3'000'000}) {
       SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(after));
@@ -311,6 +385,49 @@ TEST_F(HostileTest, SignalsInTheMiddleOfColourLeaveTheTerminalClean) {
   EXPECT_EQ(r.signal, SIGINT);
   EXPECT_LT(r.out.size(), characters.size());
   EXPECT_TRUE(r.out == characters.substr(0, r.out.size()));
+}
+
+// A terminal that stops reading (Ctrl-S, a stalled connection) holds tinct's write; an
+// ending signal then, or two, still end it, and the terminal gets whole frames and the
+// reset as far as it takes them: here it takes nothing more, so what it holds is a true
+// prefix of the output, cut wherever the blocked write was cut.
+TEST_F(HostileTest, SignalsEndTheRunWhileTheTerminalTakesNothing) {
+  noCoreDumps();
+  dir.write("big.c", helloRepeated(3 << 20));
+  const RunResult whole = runTinct({.args = {"big.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
+  ASSERT_EQ(whole.status, 0);
+  struct Case {
+    int first, second;
+  };
+  for (const Case& c : {Case{SIGINT, 0}, Case{SIGTERM, 0}, Case{SIGHUP, 0}, Case{SIGQUIT, 0},
+                        Case{SIGUSR1, 0}, Case{SIGINT, SIGINT}, Case{SIGTERM, SIGHUP}}) {
+    SCOPED_TRACE("signal " + std::to_string(c.first) + " then " + std::to_string(c.second));
+    bool ended = false;
+    RunResult r = runTinct({.args = {"big.c"},
+                            .cwd = dir.path(),
+                            .sink = Sink::Terminal,
+                            .pauseAfter = 100 << 10,
+                            .whilePaused = [&](int pid) {
+                              ::kill(pid, c.first);
+                              if (c.second != 0) ::kill(pid, c.second);
+                              ended = endsWithin(pid, 30);
+                              if (!ended) ::kill(pid, SIGKILL);
+                            }});
+    EXPECT_TRUE(ended);
+    // Two signals that come together are taken in the order of their numbers.
+    EXPECT_TRUE(r.signal == c.first || (c.second != 0 && r.signal == c.second)) << r.signal;
+    EXPECT_EQ(r.err, "");
+    ASSERT_GE(r.out.size(), std::size_t{100} << 10);
+    ASSERT_LT(r.out.size(), whole.out.size());
+    const std::size_t k = r.out.size();
+    // A true prefix; or, where the terminal took the rest of the frame, whole frames and
+    // the reset.
+    const bool prefix = whole.out.compare(0, k, r.out) == 0;
+    const bool framesThenReset = k >= 8 && r.out.compare(k - 4, 4, "\x1b[0m") == 0 &&
+                                 whole.out.compare(0, k - 4, r.out, 0, k - 4) == 0 &&
+                                 whole.out.compare(k - 8, 4, "\x1b[0m") == 0;
+    EXPECT_TRUE(prefix || framesThenReset);
+  }
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   std::string_view bytes() const { return bytes_; }
-  bool mapped() const { return map_ != nullptr; }
   /// True when what was read of the first `end` bytes may not be the file's: it is now
   /// shorter than `end`, or a page of the mapping was found gone.
   bool shrankBelow(std::size_t end) const;

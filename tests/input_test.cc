@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,20 +19,37 @@
 namespace tinct {
 namespace {
 
+// Whether `p` lies in a mapping of the file at `path`, as the kernel lists the process's
+// mappings: the bytes are the file's pages, not a copy of them.
+bool inMappingOf(const void* p, const std::string& path) {
+  std::ifstream maps("/proc/self/maps");
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  const std::string file = std::filesystem::canonical(path).string();
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    std::string range, perms, offset, device, inode, name;
+    fields >> range >> perms >> offset >> device >> inode >> name;
+    const std::size_t dash = range.find('-');
+    const std::uintptr_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
+    const std::uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+    if (at >= begin && at < end) return name == file;
+  }
+  return false;
+}
+
 TEST(InputFileTest, RegularFilesAreMappedAndOthersRead) {
   test::TempDir dir;
   std::string bytes("a\0\xC3\xA9\n", 5);
   InputFile mapped(dir.write("in.txt", bytes));
-  EXPECT_TRUE(mapped.mapped());
+  EXPECT_TRUE(inMappingOf(mapped.bytes().data(), dir.path() + "/in.txt"));
   EXPECT_EQ(mapped.bytes(), bytes);
   EXPECT_FALSE(mapped.shrankBelow(bytes.size()));
   EXPECT_TRUE(mapped.shrankBelow(bytes.size() + 1));
   InputFile empty(dir.write("empty.txt", ""));
-  EXPECT_FALSE(empty.mapped());
   EXPECT_EQ(empty.bytes(), "");
   // Reports no size, yet has bytes.
   InputFile proc("/proc/self/status");
-  EXPECT_FALSE(proc.mapped());
+  EXPECT_FALSE(inMappingOf(proc.bytes().data(), "/proc/self/status"));
   EXPECT_NE(proc.bytes().find("Name:"), std::string_view::npos);
 }
 
@@ -65,7 +86,7 @@ TEST(InputFileTest, AFaultOnAPageTheFileStillHasIsAReadFailure) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.write("in.txt", std::string(3 * page, 'x'));
     InputFile input(path);
-    ASSERT_TRUE(input.mapped());
+    ASSERT_TRUE(inMappingOf(input.bytes().data(), path));
     EXPECT_FALSE(input.shrankBelow(3 * page));
     c.spoil(path, input.bytes().data() + page);
     // The fault, taken by the input's handler: the byte reads as zero instead.

@@ -194,6 +194,18 @@ std::size_t drain(int fd, std::string* into, bool& open) {
   return 0;
 }
 
+// Waits, for at most a second, until `pid` runs its own code rather than a system call, as
+// the kernel shows it.
+void runningItsOwnCode(int pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  for (int i = 0; i < 100000; ++i) {
+    std::ifstream f(path);
+    std::string state;
+    if (!(f >> state) || state == "running") return;
+    ::usleep(10);
+  }
+}
+
 }  // namespace
 
 bool blockedWritingOutput(int pid) {
@@ -343,6 +355,7 @@ RunResult runTinct(const RunOptions& options) {
         }
         if (options.sendSignal != 0 && !signalSent && result.outBytes >= options.sendSignalAfter) {
           signalSent = true;
+          if (options.signalBetweenWrites) runningItsOwnCode(pid);
           ::kill(pid, options.sendSignal);
         }
         if (options.sink == Sink::Truncate && result.outBytes > 0) {

@@ -57,6 +57,9 @@ struct RunOptions {
   /// Sent to the child once, as soon as `sendSignalAfter` bytes of output have arrived.
   int sendSignal = 0;
   std::uint64_t sendSignalAfter = 0;
+  /// Sends it only once the child is seen running its own code, between two system calls:
+  /// a signal that arrives outside any write, not during one.
+  bool signalBetweenWrites = false;
   /// Once `pauseAfter` bytes of output have arrived, nothing more is read until the child
   /// is blocked writing to its standard output; `whilePaused` is then called with its pid,
   /// and reading goes on. A point known to be reached, not a moment guessed by timing.

@@ -597,5 +597,34 @@ TEST_F(ChangingInputTest, StoppedMidOutputLeavesTheTerminalBetweenCharacters) {
   EXPECT_TRUE(r.out == whole.out.substr(0, cut) + reset + whole.out.substr(cut));
 }
 
+// Stopped while it works between two writes (matching the next window, not blocked in a
+// write), tinct leaves the terminal between frames and in no colour, and once continued
+// writes the rest: the whole is an uninterrupted run's output with one reset more.
+TEST_F(ChangingInputTest, StoppedBetweenWritesLeavesTheTerminalBetweenCharacters) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "int a" + std::to_string(i) + " = 0x1F; /* n */\n";
+  dir.write("in.c", text);
+  RunResult whole = runTinct({.args = {"in.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
+  ASSERT_EQ(whole.status, 0);
+  RunResult r = runTinct({.args = {"in.c"},
+                          .cwd = dir.path(),
+                          .sink = Sink::Terminal,
+                          .sendSignal = SIGTSTP,
+                          .sendSignalAfter = 64 << 10,
+                          .signalBetweenWrites = true,
+                          .onStop = [](int pid) { ::kill(pid, SIGCONT); }});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.signal, 0);
+  ASSERT_EQ(r.outAtStops.size(), 1u);
+  const std::size_t at = r.outAtStops[0];
+  const std::string reset = "\x1b[0m";
+  ASSERT_GE(at, reset.size() + (64 << 10));
+  EXPECT_EQ(r.out.substr(at - reset.size(), reset.size()), reset);
+  const std::size_t cut = at - reset.size();
+  // Where it stopped, the output stood between two frames: the next byte opens one.
+  EXPECT_EQ(whole.out.compare(cut, 2, "\x1b["), 0);
+  EXPECT_TRUE(r.out == whole.out.substr(0, cut) + reset + whole.out.substr(cut));
+}
+
 }  // namespace
 }  // namespace tinct::test

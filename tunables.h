@@ -57,6 +57,14 @@ inline constexpr std::size_t kRuleMemoryBudget = 512 * 1024 * 1024;
 /// fewer states and a search that outgrows them falls back to a slower one.
 inline constexpr std::size_t kRuleMemoryFloor = 16 * 1024;
 
+/// What the compiled programs of one rule file may add up to, in the engine's instructions.
+/// Compiling takes about a microsecond an instruction here, and a pattern of a few bytes can
+/// ask for half a million (`\pL{400}`: 477,204, 0.4 s), so a file of thousands of such
+/// patterns would take hours to load, or to be refused for a fault at its end. The largest
+/// bundled rule set compiles to 6,123; 10,000 of the C rules to about 2.6 million. Within
+/// this, compiling the patterns of any rule file takes at most about 4 s here.
+inline constexpr std::size_t kRuleProgramsMost = 4'000'000;
+
 /// How far the coloured pass first looks for each rule's match, and the most rules it then
 /// asks in one pass whether they have a match at all: a rule with none in that stretch may
 /// have none in the file, and one pass for all such rules is cheaper than one for each,

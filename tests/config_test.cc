@@ -286,6 +286,15 @@ TEST(LoadConfigTest, FilesBeyondWhatTheBudgetHoldsAreRefusedAndLongTextsCut) {
        "'a': Nope\n- x\n",
        {},
        "yaml: line 2: did not find expected key"},
+      {"patterns that compile to too much together",
+       [] {
+         std::string text;
+         for (int i = 0; i < 10; ++i) text += "'\\pL{400}': RED\n";
+         return text + "'a': Nope\n";
+       }(),
+       {},
+       "the patterns of F up to line 9 compile to more than " + std::to_string(kRuleProgramsMost) +
+           " instructions, more than a rule file may take"},
       {"a long colour name", "'a': " + longName + "\n", {}, "Invalid color: " + cutName},
       {"a long number as a colour",
        "'a': 1." + std::string(100000, '5') + "\n",

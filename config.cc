@@ -48,7 +48,7 @@ class RuleCollector {
       fault_ = typeMismatch(file_, "pattern", entry.key);
       return;
     }
-    Kept rule{std::move(entry.key.text), {}};
+    Kept rule{std::move(entry.key.text), {}, entry.key.line};
     if (entry.value.kind != yaml::Kind::Text) {
       fault_ = typeMismatch(file_, "colour", entry.value);
     } else {
@@ -76,9 +76,16 @@ class RuleCollector {
     // compilePattern.
     const std::size_t share =
         std::max(kRuleMemoryFloor, kRuleMemoryBudget / std::max<std::size_t>(count_, 1));
+    std::size_t instructions = 0;
     for (Kept& kept : kept_) {
       regColor rule;
       if (std::string err = compilePattern(kept.pattern, rule.re, share); !err.empty()) panic(err);
+      // A fault of this entry, as compiling on would cost more time than a run should.
+      instructions += rule.re.programSize();
+      if (instructions > kRuleProgramsMost)
+        panic("the patterns of " + file_ + " up to line " + std::to_string(kept.line) +
+              " compile to more than " + std::to_string(kRuleProgramsMost) +
+              " instructions, more than a rule file may take");
       if (failing) continue;
       std::string().swap(kept.pattern);
       rule.clr = kept.clr;
@@ -92,6 +99,7 @@ class RuleCollector {
   struct Kept {
     std::string pattern;
     color clr;
+    std::size_t line;
   };
   const std::string& file_;
   std::vector<Kept> kept_;

@@ -14,7 +14,8 @@ namespace tinct {
 /// for the caller's check. The report is the file's first fault in this order: the file is
 /// no regular one or longer than kRuleFileReadLimit; a YAML syntax error; the unmarshal
 /// problems, listed up to yaml::kListedProblems; the first faulty entry in file order (its
-/// pattern, then its colour) among as many as the memory budget holds; more rules than that.
+/// pattern, the programs compiled up to it outgrowing kRuleProgramsMost, then its colour)
+/// among as many as the memory budget holds; more rules than that.
 /// Memory and time stay bounded by the read limit and the number of rules whatever the
 /// file holds.
 std::pair<Stack<regColor>, std::string> loadConfig(const std::string& configFilename);

@@ -28,7 +28,7 @@ inline constexpr std::size_t kKernelCopyChunk = 1024 * 1024 * 1024;
 /// times a generated file of 10,000 rules, room for the most rules a file may have
 /// (kRuleMemoryBudget / kRuleMemoryFloor) at 128 bytes each. It bounds what a failing rule
 /// file costs, since its report may wait for the whole text to be read: here, any rule file
-/// up to this size is loaded or refused within 3 s and 100 MiB.
+/// up to this size that the reader refuses ends with its report within 2 s and 100 MiB.
 inline constexpr std::size_t kRuleFileReadLimit = 4 * 1024 * 1024;
 
 /// An input that cannot be mapped (a pipe, a device) is read whole into memory, up to this
@@ -53,10 +53,17 @@ inline constexpr std::size_t kRuleMemoryBudget = 512 * 1024 * 1024;
 /// No rule's share is smaller, so a rule file of more than kRuleMemoryBudget /
 /// kRuleMemoryFloor rules (32,768) is refused before any pattern is compiled: the budget
 /// cannot hold them. Up to 8,192 rules each share is 64 KiB or more, in which literals,
-/// comments, strings and numbers match at full speed; in 16 KiB the engine's cache holds
-/// a few states at a time and it searches more slowly, but still without its slowest
-/// fallback.
+/// comments, strings and numbers match at full speed; in less, the engine's cache holds
+/// fewer states and a search that outgrows them falls back to a slower one.
 inline constexpr std::size_t kRuleMemoryFloor = 16 * 1024;
+
+/// What the compiled programs of one rule file may add up to, in the engine's instructions.
+/// Compiling takes about a microsecond an instruction here, and a pattern of a few bytes can
+/// ask for half a million (`\pL{400}`: 477,204, 0.4 s), so a file of thousands of such
+/// patterns would take hours to load, or to be refused for a fault at its end. The largest
+/// bundled rule set compiles to 6,123; 10,000 of the C rules to about 2.6 million. Within
+/// this, compiling the patterns of any rule file takes at most about 4 s here.
+inline constexpr std::size_t kRuleProgramsMost = 4'000'000;
 
 /// How far the coloured pass first looks for each rule's match, and the most rules it then
 /// asks in one pass whether they have a match at all: a rule with none in that stretch may

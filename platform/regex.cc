@@ -40,6 +40,10 @@ const std::string& Pattern::source() const {
   return re_->pattern();
 }
 
+std::size_t Pattern::programSize() const {
+  return static_cast<std::size_t>(std::max(re_->ProgramSize(), 0));
+}
+
 std::size_t defaultPatternMemory() {
   return static_cast<std::size_t>(RE2::Options().max_mem());
 }

@@ -26,6 +26,9 @@ class Pattern {
   explicit operator bool() const { return re_ != nullptr; }
   /// The pattern as written in the rule file.
   const std::string& source() const;
+  /// How large the compiled program is, in the engine's instructions: what compiling it
+  /// cost, in time about a microsecond each here, and about what its searches will.
+  std::size_t programSize() const;
 
  private:
   friend std::string compilePattern(std::string_view, Pattern&, std::size_t);

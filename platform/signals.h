@@ -12,8 +12,8 @@ namespace tinct {
 /// began, ends the run by that same signal once standard output is left between two frames:
 /// a write cut by it writes the rest of the frame it was in, then `reset` is written when
 /// any output was. A terminal that takes no more (stopped by Ctrl-S, a stalled connection)
-/// is given kEndingGrace for that; then, or at a second such signal, the run ends at once
-/// with what the terminal took. SIGTSTP stops the run the same way, the write in flight
+/// is given a fifth of a second for that; then, or at a second such signal, the run ends
+/// at once with what the terminal took. SIGTSTP stops the run the same way, the write in flight
 /// finished and `reset` written, and the run goes on where it was when it is continued.
 /// Faults of tinct's own (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT) and
 /// SIGPIPE, whose reader is gone, keep their own action. `reset` must outlive the run.

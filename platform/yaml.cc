@@ -23,7 +23,7 @@ constexpr std::string_view kCoreTagPrefix = "tag:yaml.org,2002:";
 
 // libyaml rescans every open flow level for each token it reads, so a file's cost grows with
 // its length times its nesting: a rule file as long as the read limit made of one list 500
-// deep holding two million items took 5.5 s to read here, 100 deep 1.2 s. No rule file
+// deep holding two million items took 5.5 s to read here, 100 deep 1.5 s. No rule file
 // nests deeper than three, and stopping here keeps a hostile one cheap.
 constexpr std::size_t kMaxDepth = 100;
 

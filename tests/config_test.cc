@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <re2/re2.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "main.h"
+#include "platform/abort.h"
+#include "platform/regex.h"
+#include "platform/yaml.h"
 #include "tests/harness.h"
 #include "tests/paint.h"
 #include "tunables.h"
@@ -160,6 +164,74 @@ TEST(LoadConfigTest, ManyRulesLeaveEveryPatternTheDefaultVerdict) {
   }
 }
 
+// The report of a faulty file, worked out the plain way: the whole file decoded first, then
+// each entry checked in order, its pattern, then its colour. "" for a file that loads.
+std::string reportReadingWhole(const std::string& text, const std::string& file) {
+  std::vector<yaml::Entry> entries;
+  if (std::string err = yaml::decodeEntries(text, entries); !err.empty()) return err;
+  const std::size_t most = kRuleMemoryBudget / kRuleMemoryFloor;
+  auto mismatch = [&](const char* what, const yaml::Value& v) {
+    std::string t = std::string("type mismatch: ") + what + " on line " + std::to_string(v.line) +
+                    " of " + file + " is " + yaml::kindName(v.kind);
+    if (v.kind != yaml::Kind::List && v.kind != yaml::Kind::Mapping && !v.text.empty())
+      t += " (" + shortenedForReport(v.text) + ")";
+    return t + ", not text";
+  };
+  for (std::size_t i = 0; i < entries.size() && i < most; ++i) {
+    const yaml::Entry& e = entries[i];
+    if (e.key.kind != yaml::Kind::Text) return mismatch("pattern", e.key);
+    Pattern re;
+    if (std::string err = compilePattern(e.key.text, re); !err.empty()) return err;
+    if (e.value.kind != yaml::Kind::Text) return mismatch("colour", e.value);
+    if (std::string err = newColor(e.value.text).second; !err.empty()) return err;
+  }
+  if (entries.size() > most)
+    return file + " holds " + std::to_string(entries.size()) + " rules; at most " +
+           std::to_string(most) + " fit in the memory for rules";
+  return "";
+}
+
+// Reading entry by entry, and keeping only what the report or the rules need, gives every
+// file the report reading it whole gives, byte for byte: files made at random of good and
+// bad entries, syntax errors, items that are no entries, aliases and tags.
+TEST(LoadConfigTest, EntryByEntryReportsAsReadingWholeDoes) {
+  const std::vector<std::string> mappingPieces = {
+      "'a': RED\n",     "'\\w+': BLUE\n", "'(': RED\n",    "b: Nope\n",        "c: 42\n",
+      "42: RED\n",      "~: RED\n",       "d:\n",          "e: [RED]\n",       "? [x]\n: RED\n",
+      "f: &c GREEN\n",  "g: *c\n",        "h: *nowhere\n", "i: [\n",           "'(': Nope\n",
+      "j: !!int RED\n", "k: b: RED\n",    "# note\n",      "'a{2000}': RED\n", "l: 'yes'\n",
+  };
+  const std::vector<std::string> listPieces = {
+      "- key: a\n  value: RED\n",
+      "- key: '('\n  value: RED\n",
+      "- word\n",
+      "- []\n",
+      "- 7\n",
+      "-\n",
+      "- {key: b, value: Nope}\n",
+      "- {value: BLUE}\n",
+      "- &m {key: c, value: CYAN}\n",
+      "- *m\n",
+      "- [\n",
+      "- key: x\n",
+  };
+  std::mt19937 rng(21);
+  test::TempDir dir;
+  for (int round = 0; round < 1500; ++round) {
+    const auto& pieces = round % 2 == 0 ? mappingPieces : listPieces;
+    std::string text;
+    const int n = 1 + static_cast<int>(rng() % 8);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % pieces.size()];
+    SCOPED_TRACE(text);
+    const std::string path = dir.write("config/x.conf", text);
+    auto [rules, failure] = load(dir, text);
+    std::string expected = reportReadingWhole(text, path);
+    for (std::size_t at; (at = expected.find(path)) != std::string::npos;)
+      expected.replace(at, path.size(), "F");
+    ASSERT_EQ(failure, expected);
+  }
+}
+
 // What no memory budget can hold is refused before any pattern is compiled; a fault among
 // the rules it could hold is reported as it is in a short file, and so is one the file's
 // reading finds later. Long names and texts are quoted by their beginning, as long patterns
@@ -204,6 +276,15 @@ TEST(LoadConfigTest, FilesBeyondWhatTheBudgetHoldsAreRefusedAndLongTextsCut) {
        "'a': Nope\n- x\n",
        {},
        "yaml: line 2: did not find expected key"},
+      {"patterns that compile to too much together",
+       [] {
+         std::string text;
+         for (int i = 0; i < 10; ++i) text += "'\\pL{400}': RED\n";
+         return text + "'a': Nope\n";
+       }(),
+       {},
+       "the patterns of F up to line 9 compile to more than " + std::to_string(kRuleProgramsMost) +
+           " instructions, more than a rule file may take"},
       {"a long colour name", "'a': " + longName + "\n", {}, "Invalid color: " + cutName},
       {"a long number as a colour",
        "'a': 1." + std::string(100000, '5') + "\n",

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -569,6 +570,51 @@ TEST_F(ChangingInputTest, CopyForThePatternsTakesWhatItHolds) {
   EXPECT_EQ(r.signal, SIGTERM);
   EXPECT_GT(r.outBytes, 0u);
 #endif
+}
+
+// A page of the mapped input that cannot be read while the file keeps its size (a disk's
+// I/O error) is a read failure of the file, not a file that shrank: a shim built here maps
+// a page of an empty file over the middle of tinct's mapping, so that reading it faults as
+// a failed read does.
+TEST_F(ChangingInputTest, AnUnreadablePageIsAReadFailure) {
+  const std::string shim = dir.path() + "/spoil_mapping.so";
+  const std::string source = dir.write(
+      "spoil_mapping.c",
+      "#define _GNU_SOURCE\n"
+      "#include <dlfcn.h>\n"
+      "#include <stdlib.h>\n"
+      "#include <sys/mman.h>\n"
+      "#include <unistd.h>\n"
+      "void* mmap(void* a, size_t n, int prot, int flags, int fd, off_t off) {\n"
+      "  void* (*real)(void*, size_t, int, int, int, off_t) = dlsym(RTLD_NEXT, \"mmap\");\n"
+      "  void* p = real(a, n, prot, flags, fd, off);\n"
+      "  const char* want = getenv(\"SPOIL_MAPPING_OF\");\n"
+      "  if (p != MAP_FAILED && fd >= 0 && want != NULL && n == strtoull(want, NULL, 10)) {\n"
+      "    size_t page = (size_t)sysconf(_SC_PAGESIZE);\n"
+      "    int empty = memfd_create(\"empty\", MFD_CLOEXEC);\n"
+      "    real((char*)p + n / 2 / page * page, page, PROT_READ, MAP_SHARED | MAP_FIXED, "
+      "empty, 0);\n"
+      "    close(empty);\n"
+      "  }\n"
+      "  return p;\n"
+      "}\n");
+  if (std::system(("cc -shared -fPIC -o '" + shim + "' '" + source + "' -ldl").c_str()) != 0)
+    GTEST_SKIP() << "no C compiler to build the shim";
+  const std::size_t size = 8 << 20;
+  dir.write("big.c", std::string(size, 'x'));
+  RunResult r = runTinct({.args = {"big.c"},
+                          .cwd = dir.path(),
+                          .sink = Sink::Terminal,
+                          .env = {{"LD_PRELOAD", shim},
+                                  {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                                  {"SPOIL_MAPPING_OF", std::to_string(size)}}});
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.firstErrLine(), "panic: read big.c: input/output error");
+  // Nothing read from the spoilt page is written.
+  const std::string shown = unframe(r.out);
+  EXPECT_LT(shown.size(), size / 2);
+  EXPECT_EQ(shown, std::string(shown.size(), 'x'));
 }
 
 // Stopped by Ctrl-Z in the middle of its output, tinct finishes the write in flight and

@@ -77,14 +77,18 @@ Painter::Painter(Stack<regColor>& rules, const Subject& subject) {
     Matcher matches(regclr.re, subject);
     pending_.push_back({std::move(regclr), matches});
   }
-  // A rule with no match near the start may have none at all, and its first search would
-  // read the whole file before the first window: ask all such rules at once instead.
+  // A rule searched over the whole text with no match near the start may have none at
+  // all, and its first search would read the whole file before the first window: ask all
+  // such rules at once instead. A rule whose matches cannot reach far is searched a
+  // stretch at a time, and needs no such answer.
   std::vector<std::size_t> idle;
-  for (std::size_t k = 0; k < pending_.size(); ++k)
+  for (std::size_t k = 0; k < pending_.size(); ++k) {
+    if (pending_[k].rule.re.reach().nearby()) continue;
     if (!pending_[k].matches.matchesWithin(kMatchProbe)) idle.push_back(k);
+  }
   if (subject.text().size() <= kMatchProbe) {
     for (std::size_t k : idle) pending_[k].done = true;  // the look saw the whole text
-  } else if (idle.size() >= 2 && idle.size() <= kMatchSetRules) {
+  } else if (idle.size() >= 2) {
     std::vector<const Pattern*> patterns;
     patterns.reserve(idle.size());
     for (std::size_t k : idle) patterns.push_back(&pending_[k].rule.re);
@@ -100,8 +104,10 @@ void Painter::paint(Units& units) {
   for (Pending& p : pending_) {
     for (;;) {
       if (!p.held && !p.done) {
-        p.held = p.matches.next(p.start, p.end);
-        p.done = !p.held;
+        // Only a match that starts in this window is needed now; a rule searched a
+        // stretch at a time may say there is none yet.
+        p.held = p.matches.next(p.start, p.end, to);
+        p.done = !p.held && p.matches.finished();
       }
       if (!p.held || p.start >= to) break;
       applyColor(units, p.start, p.end, p.rule.clr);

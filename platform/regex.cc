@@ -101,23 +101,36 @@ std::string compilePattern(std::string_view source, Pattern& out, std::size_t me
     return text;
   }
   out.re_ = std::move(re);
+  out.reach_ = reachOf(source);
   return {};
 }
 
 std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject) {
   std::vector<bool> found(patterns.size(), true);
+  if (patterns.empty()) return found;
+  // Asked in one set while it fits in its memory, else in two halves, each a pass of its
+  // own: many rules cost one pass where they can, never a pass each but for the ones
+  // that fit in no set.
+  auto halves = [&] {
+    if (patterns.size() == 1) return found;
+    const auto mid = patterns.begin() + static_cast<std::ptrdiff_t>(patterns.size() / 2);
+    std::vector<bool> first = haveMatches({patterns.begin(), mid}, subject);
+    const std::vector<bool> second = haveMatches({mid, patterns.end()}, subject);
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  };
   RE2::Options options = patternOptions();
   options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
   RE2::Set set(options, RE2::UNANCHORED);
   for (const Pattern* p : patterns) {
-    if (set.Add(p->re_->pattern(), nullptr) < 0) return found;
+    if (set.Add(p->re_->pattern(), nullptr) < 0) return halves();
   }
-  if (!set.Compile()) return found;
+  if (!set.Compile()) return halves();
   const std::string_view text = subject.text();
   std::vector<int> matched;
   RE2::Set::ErrorInfo info{};
   if (!set.Match(re2::StringPiece(text.data(), text.size()), &matched, &info)) {
-    if (info.kind != RE2::Set::kNoError) return found;
+    if (info.kind != RE2::Set::kNoError) return halves();
   }
   found.assign(patterns.size(), false);
   for (int i : matched) found[static_cast<std::size_t>(i)] = true;
@@ -133,17 +146,80 @@ bool Matcher::matchesWithin(std::size_t limit) const {
 }
 
 Matcher::Matcher(const Pattern& pattern, const Subject& subject)
-    : re_(*pattern.re_), subject_(subject) {}
+    : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject) {}
 
-bool Matcher::next(std::size_t& start, std::size_t& end) {
+bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
   const std::string_view text = subject_.text();
   const re2::StringPiece whole(text.data(), text.size());
   const std::size_t n = text.size();
+  re2::StringPiece m;
+  auto found = [&] {
+    s = static_cast<std::size_t>(m.data() - whole.data());
+    e = s + m.size();
+    return true;
+  };
+  if (reach_.startOnly) {
+    // No match starts past the text's first byte, so one search decides.
+    done_ = pos_ > 0 || !re_.Match(whole, 0, n, RE2::ANCHOR_START, &m, 1);
+    return !done_ && found();
+  }
+  const bool windowed = reach_.newlines != Reach::kUnbounded || reach_.longest != Reach::kUnbounded;
+  while (windowed && before != kAnywhere) {
+    // Every match from here on starts at or after pos_, in the input at or after what
+    // pos_ maps to.
+    if (subject_.toInput(pos_) >= before) return false;
+    // The stretch [pos_, stop) is searched; a match found there is the whole search's when
+    // it starts at or before `last`, since every way through the pattern from there ends
+    // before `stop`, its assertions too looking at no byte past the stretch.
+    const std::size_t want = std::max(pos_, before) + kSearchStretch;
+    if (want >= n) break;
+    std::size_t last = n, stop = n;
+    if (reach_.longest != Reach::kUnbounded && reach_.longest < n - want) {
+      last = want;
+      stop = want + reach_.longest + 1;
+    }
+    if (reach_.newlines != Reach::kUnbounded) {
+      // A way through that may take k newlines ends, from any start up to the first
+      // newline at or after `want`, at the (k+1)-th newline from there at the latest.
+      std::size_t at = want, first = n;
+      for (std::size_t k = 0; k <= reach_.newlines && at < std::min(stop, n); ++k) {
+        const void* nl = std::memchr(text.data() + at, '\n', std::min(stop, n) - at);
+        if (nl == nullptr) {
+          at = n;
+          break;
+        }
+        at = static_cast<std::size_t>(static_cast<const char*>(nl) - text.data());
+        if (k == 0) first = at;
+        if (k == reach_.newlines) {
+          last = first;
+          stop = at + 1;
+        }
+        ++at;
+      }
+    }
+    if (stop >= n) break;
+    if (re_.Match(whole, pos_, stop, RE2::UNANCHORED, &m, 1) &&
+        static_cast<std::size_t>(m.data() - whole.data()) <= last)
+      return found();
+    // None starts in [pos_, last]: from just after it, the whole search finds the same.
+    pos_ = last + 1;
+  }
+  if (!re_.Match(whole, pos_, n, RE2::UNANCHORED, &m, 1)) {
+    done_ = true;
+    return false;
+  }
+  return found();
+}
+
+bool Matcher::next(std::size_t& start, std::size_t& end, std::size_t before) {
+  const std::string_view text = subject_.text();
+  const std::size_t n = text.size();
   while (!done_) {
-    re2::StringPiece m;
-    if (!re_.Match(whole, pos_, n, RE2::UNANCHORED, &m, 1)) break;
-    std::size_t s = static_cast<std::size_t>(m.data() - whole.data());
-    std::size_t e = s + m.size();
+    std::size_t s = 0, e = 0;
+    if (!search(before, s, e)) {
+      if (!done_) return false;  // none before `before`; the rest is still to be found
+      break;
+    }
     if (e > s) {
       pos_ = e;
       start = subject_.toInput(s);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/reach.h"
 #include "subject.h"
 
 namespace re2 {
@@ -26,12 +27,15 @@ class Pattern {
   explicit operator bool() const { return re_ != nullptr; }
   /// The pattern as written in the rule file.
   const std::string& source() const;
+  /// How far its matches can reach, as read off the pattern when it was compiled.
+  const Reach& reach() const { return reach_; }
 
  private:
   friend std::string compilePattern(std::string_view, Pattern&, std::size_t);
   friend class Matcher;
   friend std::vector<bool> haveMatches(const std::vector<const Pattern*>&, const Subject&);
   std::unique_ptr<re2::RE2> re_;
+  Reach reach_;
 };
 
 /// The engine's own bound on what one pattern takes: its program and its caches.
@@ -47,27 +51,49 @@ std::string compilePattern(std::string_view source, Pattern& out,
                            std::size_t memory = defaultPatternMemory());
 
 /// For each pattern, whether it has any match at all in the subject's text, found in one
-/// pass for all of them. Every answer is true where the engine cannot tell within its
-/// memory, so a false one is certain.
+/// pass for all of them where they fit in one set within `kMatchSetMemory`, else in a pass
+/// for each half, and so on. Every answer is true where the engine cannot tell within its
+/// memory even for that pattern alone, so a false one is certain.
 std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject);
 
 /// Finds the successive matches of a pattern: leftmost-first; after a non-empty match the
 /// search goes on at its end, after an empty one a character further; an empty match right
 /// where the previous one ended does not count. Every search sees the whole text, so
 /// anchors and word boundaries see the real context.
+///
+/// A pattern whose matches cannot reach far (see `Reach`) is searched a stretch at a time:
+/// up to a line end or a bounded length past where the caller needs to know, and a match
+/// is taken only where it starts far enough before the stretch's end that no way through
+/// the pattern from there can leave it; the matches are exactly those of searching the
+/// whole rest of the text each time (docs/matching.md).
 class Matcher {
  public:
+  /// No bound on where the caller needs the next match.
+  static constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
+
   Matcher(const Pattern& pattern, const Subject& subject);
 
-  /// The next match as input offsets [start, end); false when there is none.
-  bool next(std::size_t& start, std::size_t& end);
+  /// The next match as input offsets [start, end); false when there is none, or, given
+  /// `before`, when none starts before that input offset (`finished()` tells which; the
+  /// next call goes on from where this one stopped). A match starting at or after `before`
+  /// may still be returned.
+  bool next(std::size_t& start, std::size_t& end, std::size_t before = kAnywhere);
+
+  /// Whether the matches are all found.
+  bool finished() const { return done_; }
 
   /// Whether a match lies wholly within the `limit` bytes of the text from where the next
   /// search starts: a look at a stretch, which never reads on to the end of the file.
   bool matchesWithin(std::size_t limit) const;
 
  private:
+  // The next match's text offsets from pos_ on, exactly as a search of the whole rest of
+  // the text finds it; false when there is none, or none that starts before the input
+  // offset `before` (done_ tells which).
+  bool search(std::size_t before, std::size_t& s, std::size_t& e);
+
   const re2::RE2& re_;
+  const Reach reach_;  // a copy: the pattern may move, its compiled program does not
   const Subject& subject_;
   std::size_t pos_ = 0;
   std::size_t prevEnd_ = static_cast<std::size_t>(-1);  // in input offsets

@@ -70,11 +70,11 @@ struct Painter::Pending {
   bool done = false;
 };
 
-Painter::Painter(Stack<regColor>& rules, const Subject& subject) {
+Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch) {
   // One per rule, in the order the rules come off the stack.
   pending_.reserve(rules.elements.size());
   for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop()) {
-    Matcher matches(regclr.re, subject);
+    Matcher matches(regclr.re, subject, stretch);
     pending_.push_back({std::move(regclr), matches});
   }
   // A rule searched over the whole text with no match near the start may have none at
@@ -118,9 +118,10 @@ void Painter::paint(Units& units) {
 }
 
 void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
-                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite) {
+                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite,
+                   std::size_t stretch) {
   const Subject subject(data);
-  Painter painter(rules, subject);
+  Painter painter(rules, subject, stretch);
   const std::size_t n = data.size();
   // A window's output must fit in the buffer, which is empty when the window begins: then
   // nothing of it is written before `beforeWrite` has had its say.

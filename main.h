@@ -41,7 +41,8 @@ class Painter {
   /// the painter. Rules with no match near the start are asked at once, in one pass,
   /// whether they have any, so that no search reads the whole text before the first
   /// window only to find nothing.
-  Painter(Stack<regColor>& rules, const Subject& subject);
+  /// `stretch` is the matchers' (see `Matcher`).
+  Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch = kSearchStretch);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -63,8 +64,10 @@ class Painter {
 /// the output is the same. `beforeWrite` is called with the input offset each window's
 /// output reaches, before any of it is written: a window's output always fits in the
 /// buffer, so `window` is made smaller where the buffer would not hold it.
+/// `stretch` is the matchers' (see `Matcher`).
 void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
-                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite = {});
+                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite = {},
+                   std::size_t stretch = kSearchStretch);
 
 /// The coloured branch: rules first, so a faulty rule file is reported before the input is
 /// read; then the units, painted and printed.

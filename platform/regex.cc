@@ -145,8 +145,8 @@ bool Matcher::matchesWithin(std::size_t limit) const {
                    0);
 }
 
-Matcher::Matcher(const Pattern& pattern, const Subject& subject)
-    : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject) {}
+Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch)
+    : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject), stretch_(stretch) {}
 
 bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
   const std::string_view text = subject_.text();
@@ -171,7 +171,7 @@ bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
     // The stretch [pos_, stop) is searched; a match found there is the whole search's when
     // it starts at or before `last`, since every way through the pattern from there ends
     // before `stop`, its assertions too looking at no byte past the stretch.
-    const std::size_t want = std::max(pos_, before) + kSearchStretch;
+    const std::size_t want = std::max(pos_, std::min(before, n)) + stretch_;
     if (want >= n) break;
     std::size_t last = n, stop = n;
     if (reach_.longest != Reach::kUnbounded && reach_.longest < n - want) {

@@ -9,6 +9,7 @@
 
 #include "platform/reach.h"
 #include "subject.h"
+#include "tunables.h"
 
 namespace re2 {
 class RE2;
@@ -71,7 +72,9 @@ class Matcher {
   /// No bound on where the caller needs the next match.
   static constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
 
-  Matcher(const Pattern& pattern, const Subject& subject);
+  /// `stretch`: how far past where the caller needs to know a search reads at least, for
+  /// a pattern searched a stretch at a time (the tests make it small).
+  Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch = kSearchStretch);
 
   /// The next match as input offsets [start, end); false when there is none, or, given
   /// `before`, when none starts before that input offset (`finished()` tells which; the
@@ -95,6 +98,7 @@ class Matcher {
   const re2::RE2& re_;
   const Reach reach_;  // a copy: the pattern may move, its compiled program does not
   const Subject& subject_;
+  std::size_t stretch_;
   std::size_t pos_ = 0;
   std::size_t prevEnd_ = static_cast<std::size_t>(-1);  // in input offsets
   bool done_ = false;

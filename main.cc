@@ -80,13 +80,29 @@ Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t str
   // A rule searched over the whole text with no match near the start may have none at
   // all, and its first search would read the whole file before the first window: ask all
   // such rules at once instead. A rule whose matches cannot reach far is searched a
-  // stretch at a time, and needs no such answer.
+  // stretch at a time and needs no such answer; where it has no match in the first
+  // stretch, it is likely rare, and one scan for all such rules spares each the stretches
+  // where it has none.
   std::vector<std::size_t> idle;
+  std::vector<Matcher*> rare;
+  std::vector<const Pattern*> rarePatterns;
+  const std::size_t n = subject.text().size();
   for (std::size_t k = 0; k < pending_.size(); ++k) {
-    if (pending_[k].rule.re.reach().nearby()) continue;
-    if (!pending_[k].matches.matchesWithin(kMatchProbe)) idle.push_back(k);
+    Pending& p = pending_[k];
+    const Reach& reach = p.rule.re.reach();
+    if (reach.startOnly) continue;
+    if (!reach.nearby()) {
+      if (!p.matches.matchesWithin(kMatchProbe)) idle.push_back(k);
+    } else if (!p.matches.matchesWithin(stretch)) {
+      if (n <= stretch) {
+        p.done = true;  // the look saw the whole text
+      } else {
+        rare.push_back(&p.matches);
+        rarePatterns.push_back(&p.rule.re);
+      }
+    }
   }
-  if (subject.text().size() <= kMatchProbe) {
+  if (n <= kMatchProbe) {
     for (std::size_t k : idle) pending_[k].done = true;  // the look saw the whole text
   } else if (idle.size() >= 2) {
     std::vector<const Pattern*> patterns;
@@ -95,12 +111,14 @@ Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t str
     const std::vector<bool> found = haveMatches(patterns, subject);
     for (std::size_t j = 0; j < idle.size(); ++j) pending_[idle[j]].done = !found[j];
   }
+  if (!rare.empty()) rare_ = std::make_unique<StretchSet>(rare, rarePatterns, subject, stretch);
 }
 
 Painter::~Painter() = default;
 
 void Painter::paint(Units& units) {
   const std::size_t to = units.end();
+  if (rare_) rare_->cover(to);
   for (Pending& p : pending_) {
     for (;;) {
       if (!p.held && !p.done) {

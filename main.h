@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,7 @@ class Painter {
  private:
   struct Pending;
   std::vector<Pending> pending_;
+  std::unique_ptr<StretchSet> rare_;  // the rules searched a stretch at a time, seldom matched
 };
 
 /// Paints and prints `data` window by window, so that the terminal is kept busy while the

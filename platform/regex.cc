@@ -137,6 +137,64 @@ std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const
   return found;
 }
 
+struct StretchSet::Engine {
+  explicit Engine(const RE2::Options& options) : set(options, RE2::UNANCHORED) {}
+  RE2::Set set;
+  std::vector<int> matched;
+};
+
+StretchSet::StretchSet(const std::vector<Matcher*>& matchers,
+                       const std::vector<const Pattern*>& patterns, const Subject& subject,
+                       std::size_t stretch)
+    : matchers_(matchers), subject_(subject), stretch_(stretch) {
+  RE2::Options options = patternOptions();
+  options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
+  auto engine = std::make_unique<Engine>(options);
+  for (const Pattern* p : patterns) {
+    if (engine->set.Add(p->re_->pattern(), nullptr) < 0) return;
+  }
+  if (!engine->set.Compile()) return;
+  set_ = std::move(engine);
+}
+
+StretchSet::~StretchSet() = default;
+
+void StretchSet::cover(std::size_t before) {
+  const std::string_view text = subject_.text();
+  const std::size_t n = text.size();
+  while (set_ != nullptr && from_ < n && subject_.toInput(from_) < before) {
+    const std::size_t want = from_ + stretch_;
+    // Each rule's own stretch for starts up to `want`; the scan reads them all, and one
+    // byte before, so that a boundary or a line start at the first byte sees its context.
+    std::vector<std::size_t> last(matchers_.size(), n);
+    std::size_t end = want;
+    for (std::size_t k = 0; k < matchers_.size(); ++k) {
+      std::size_t stop = n;
+      if (!matchers_[k]->stretchFrom(want, last[k], stop)) {
+        set_.reset();  // near the end: the rules search the rest on their own
+        return;
+      }
+      end = std::max(end, stop);
+    }
+    const std::size_t begin = from_ > 0 ? from_ - 1 : 0;
+    RE2::Set::ErrorInfo info{};
+    set_->matched.clear();
+    const bool any =
+        set_->set.Match(re2::StringPiece(text.data() + begin, end - begin), &set_->matched, &info);
+    if (!any && info.kind != RE2::Set::kNoError) {
+      set_.reset();  // out of memory: the rules search on their own
+      return;
+    }
+    std::vector<bool> found(matchers_.size(), false);
+    for (int i : set_->matched) found[static_cast<std::size_t>(i)] = true;
+    // A rule with no match in the scanned text has none starting from `from_` to its
+    // `last`: every way through from there lies within the scan.
+    for (std::size_t k = 0; k < matchers_.size(); ++k)
+      if (!found[k]) matchers_[k]->skip(from_, last[k]);
+    from_ = want + 1;
+  }
+}
+
 bool Matcher::matchesWithin(std::size_t limit) const {
   if (done_) return false;
   const std::string_view text = subject_.text();
@@ -147,6 +205,38 @@ bool Matcher::matchesWithin(std::size_t limit) const {
 
 Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch)
     : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject), stretch_(stretch) {}
+
+bool Matcher::stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop) const {
+  const std::string_view text = subject_.text();
+  const std::size_t n = text.size();
+  if (want >= n) return false;
+  last = stop = n;
+  if (reach_.longest != Reach::kUnbounded && reach_.longest < n - want) {
+    last = want;
+    stop = want + reach_.longest + 1;
+  }
+  if (reach_.newlines != Reach::kUnbounded) {
+    // A way through that may take k newlines ends, from any start up to the first newline
+    // at or after `want`, at the (k+1)-th newline from there at the latest.
+    std::size_t at = want, first = n;
+    for (std::size_t k = 0; k <= reach_.newlines && at < stop; ++k) {
+      const void* nl = std::memchr(text.data() + at, '\n', stop - at);
+      if (nl == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(nl) - text.data());
+      if (k == 0) first = at;
+      if (k == reach_.newlines) {
+        last = first;
+        stop = at + 1;
+      }
+      ++at;
+    }
+  }
+  return stop < n;
+}
+
+void Matcher::skip(std::size_t from, std::size_t last) {
+  if (pos_ >= from && pos_ <= last) pos_ = last + 1;
+}
 
 bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
   const std::string_view text = subject_.text();
@@ -172,32 +262,8 @@ bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
     // it starts at or before `last`, since every way through the pattern from there ends
     // before `stop`, its assertions too looking at no byte past the stretch.
     const std::size_t want = std::max(pos_, std::min(before, n)) + stretch_;
-    if (want >= n) break;
-    std::size_t last = n, stop = n;
-    if (reach_.longest != Reach::kUnbounded && reach_.longest < n - want) {
-      last = want;
-      stop = want + reach_.longest + 1;
-    }
-    if (reach_.newlines != Reach::kUnbounded) {
-      // A way through that may take k newlines ends, from any start up to the first
-      // newline at or after `want`, at the (k+1)-th newline from there at the latest.
-      std::size_t at = want, first = n;
-      for (std::size_t k = 0; k <= reach_.newlines && at < std::min(stop, n); ++k) {
-        const void* nl = std::memchr(text.data() + at, '\n', std::min(stop, n) - at);
-        if (nl == nullptr) {
-          at = n;
-          break;
-        }
-        at = static_cast<std::size_t>(static_cast<const char*>(nl) - text.data());
-        if (k == 0) first = at;
-        if (k == reach_.newlines) {
-          last = first;
-          stop = at + 1;
-        }
-        ++at;
-      }
-    }
-    if (stop >= n) break;
+    std::size_t last = 0, stop = 0;
+    if (!stretchFrom(want, last, stop)) break;
     if (re_.Match(whole, pos_, stop, RE2::UNANCHORED, &m, 1) &&
         static_cast<std::size_t>(m.data() - whole.data()) <= last)
       return found();

@@ -34,6 +34,7 @@ class Pattern {
  private:
   friend std::string compilePattern(std::string_view, Pattern&, std::size_t);
   friend class Matcher;
+  friend class StretchSet;
   friend std::vector<bool> haveMatches(const std::vector<const Pattern*>&, const Subject&);
   std::unique_ptr<re2::RE2> re_;
   Reach reach_;
@@ -56,6 +57,33 @@ std::string compilePattern(std::string_view source, Pattern& out,
 /// for each half, and so on. Every answer is true where the engine cannot tell within its
 /// memory even for that pattern alone, so a false one is certain.
 std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject);
+
+class Matcher;
+
+/// Rare rules searched a stretch at a time, asked together in one scan of each stretch
+/// whether each has a match there at all, so that a rule's own searches are spared the
+/// stretches without one. Only a speed-up: a stretch the set cannot scan within its memory
+/// tells nothing, and the rules search it themselves.
+class StretchSet {
+ public:
+  /// `matchers` must be of patterns searched a stretch at a time, and outlive the set.
+  StretchSet(const std::vector<Matcher*>& matchers, const std::vector<const Pattern*>& patterns,
+             const Subject& subject, std::size_t stretch = kSearchStretch);
+  ~StretchSet();
+  StretchSet(const StretchSet&) = delete;
+  StretchSet& operator=(const StretchSet&) = delete;
+
+  /// Scans stretch after stretch until they reach the input offset `before`.
+  void cover(std::size_t before);
+
+ private:
+  struct Engine;  // the engine's set, kept out of sight
+  std::vector<Matcher*> matchers_;
+  std::unique_ptr<Engine> set_;
+  const Subject& subject_;
+  std::size_t stretch_;
+  std::size_t from_ = 0;  // text offset where the next stretch starts
+};
 
 /// Finds the successive matches of a pattern: leftmost-first; after a non-empty match the
 /// search goes on at its end, after an empty one a character further; an empty match right
@@ -84,6 +112,17 @@ class Matcher {
 
   /// Whether the matches are all found.
   bool finished() const { return done_; }
+
+  /// For a pattern searched a stretch at a time: the stretch that a need to know about
+  /// matches starting up to the text offset `want` calls for. Every way through the
+  /// pattern from a start at or before `last` ends before `stop`, so a search of the text
+  /// up to `stop` finds each such start's match as the whole search does. False when the
+  /// stretch would reach the text's end.
+  bool stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop) const;
+
+  /// Told that no match starts in the text offsets [from, last]: the next search, when it
+  /// would start there, starts after them.
+  void skip(std::size_t from, std::size_t last);
 
   /// Whether a match lies wholly within the `limit` bytes of the text from where the next
   /// search starts: a look at a stretch, which never reads on to the end of the file.

@@ -145,13 +145,73 @@ TEST(StretchTest, RandomPatternsFindTheWholeSearchsMatches) {
   EXPECT_GT(nearby, 1000u);
 }
 
+using Rules = std::vector<std::pair<std::string, std::string>>;
+
+// The colours of `text` painted in windows of `width` bytes (random ones when 0) with
+// `stretch`, one digit a byte, then painted in one window over the whole text.
+std::pair<std::string, std::string> windowedAndWhole(const Rules& rules, const std::string& text,
+                                                     std::size_t stretch, std::size_t width,
+                                                     Shapes& shapes) {
+  auto onError = [](const std::string& err) { ADD_FAILURE() << err; };
+  auto whole = test::rulesOf(rules, onError);
+  const Units expected = test::paintWhole(whole, text);
+  auto stack = test::rulesOf(rules, onError);
+  const Subject subject(text);
+  Painter painter(stack, subject, stretch);
+  Units units;
+  std::string got, want;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t w = width != 0 ? width : 1 + static_cast<std::size_t>(shapes.pick(9));
+    const std::size_t to = std::min(text.size(), from + w);
+    loadWindow(units, from, to, text.size());
+    painter.paint(units);
+    for (std::size_t i = from; i < to; ++i) {
+      got += static_cast<char>('0' + units.colors[i - from].index);
+      want += static_cast<char>('0' + expected.colors[i].index);
+    }
+    from = to;
+  }
+  return {got, want};
+}
+
+std::string shown(const Rules& rules, const std::string& text) {
+  std::string s;
+  for (const auto& [p, c] : rules) s += "  " + p + " -> " + c + "\n";
+  return s + "text " + ::testing::PrintToString(text);
+}
+
+// Where a stretch begins or ends between two bytes, its search and the scan of the rare
+// rules must see the bytes on both sides: a boundary or its absence, a line start or end.
+TEST(StretchTest, EdgesOfAStretchSeeTheirContext) {
+  const std::vector<std::pair<Rules, std::string>> cases = {
+      {{{"\\Bb", "RED"}}, "abbabb"},
+      {{{"b\\B", "RED"}}, "abbabb"},
+      {{{"\\bb", "RED"}}, "bb b bb"},
+      {{{"(?m)^b", "RED"}}, "b\nbb\nab\nb"},
+      {{{"(?m)b$", "RED"}}, "bb\nb\nbab"},
+      {{{"b\\z", "RED"}, {"\\Ab", "BLUE"}}, "babb"},
+      {{{"\\n[^\\n]*", "GRAY"}, {"\\B\\w+", "RED"}}, "ab\ncd\n\nef"},
+      {{{"x{0,3}\\B", "RED"}}, "axxxxb xx"},
+  };
+  Shapes shapes(7);
+  for (const auto& [rules, text] : cases) {
+    for (std::size_t stretch = 0; stretch < 4; ++stretch) {
+      for (std::size_t width = 1; width < 4; ++width) {
+        const auto [got, want] = windowedAndWhole(rules, text, stretch, width, shapes);
+        EXPECT_EQ(got, want) << shown(rules, text) << ", stretch " << stretch << ", windows of "
+                             << width;
+      }
+    }
+  }
+}
+
 // A rule file's colours, painted in windows of random sizes with short stretches, against
 // one window over the whole text.
 TEST(StretchTest, RandomRuleFilesPaintAsTheWholeText) {
   Shapes shapes(2222);
   const char* const kColours[] = {"RED", "GREEN", "BLUE", "NONE", "GRAY"};
   for (int round = 0; round < 1500; ++round) {
-    std::vector<std::pair<std::string, std::string>> rules;
+    Rules rules;
     for (int k = 1 + shapes.pick(6); k > 0; --k) {
       std::string p = shapes.pattern();
       Pattern re;
@@ -159,28 +219,9 @@ TEST(StretchTest, RandomRuleFilesPaintAsTheWholeText) {
       rules.emplace_back(std::move(p), kColours[shapes.pick(std::size(kColours))]);
     }
     const std::string text = shapes.text();
-    auto onError = [](const std::string& err) { ADD_FAILURE() << err; };
-    auto whole = test::rulesOf(rules, onError);
-    const Units expected = test::paintWhole(whole, text);
-
-    auto stack = test::rulesOf(rules, onError);
-    const Subject subject(text);
-    Painter painter(stack, subject, static_cast<std::size_t>(shapes.pick(6)));
-    Units units;
-    std::string got, want;
-    for (std::size_t from = 0; from < text.size();) {
-      const std::size_t to = std::min(text.size(), from + 1 + shapes.pick(9));
-      loadWindow(units, from, to, text.size());
-      painter.paint(units);
-      for (std::size_t i = from; i < to; ++i) {
-        got += static_cast<char>('0' + units.colors[i - from].index);
-        want += static_cast<char>('0' + expected.colors[i].index);
-      }
-      from = to;
-    }
-    std::string shown;
-    for (const auto& [p, c] : rules) shown += "  " + p + " -> " + c + "\n";
-    ASSERT_EQ(got, want) << shown << "text " << ::testing::PrintToString(text);
+    const auto stretch = static_cast<std::size_t>(shapes.pick(6));
+    const auto [got, want] = windowedAndWhole(rules, text, stretch, 0, shapes);
+    ASSERT_EQ(got, want) << shown(rules, text) << ", stretch " << stretch;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <functional>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/abort.h"
@@ -71,11 +72,22 @@ struct Painter::Pending {
 };
 
 Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch) {
-  // One per rule, in the order the rules come off the stack.
-  pending_.reserve(rules.elements.size());
-  for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop()) {
-    Matcher matches(regclr.re, subject, stretch);
-    pending_.push_back({std::move(regclr), matches});
+  // One per rule, in the order the rules come off the stack. A rule whose pattern an earlier-listed
+  // rule has too finds the very matches that one paints over afterwards: it could colour no byte,
+  // and is not searched at all.
+  std::vector<regColor> popped;
+  popped.reserve(rules.elements.size());
+  for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop())
+    popped.push_back(std::move(regclr));
+  std::vector<bool> shadowed(popped.size(), false);
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t k = popped.size(); k-- > 0;)
+    shadowed[k] = !seen.insert(popped[k].re.source()).second;
+  pending_.reserve(popped.size());
+  for (std::size_t k = 0; k < popped.size(); ++k) {
+    if (shadowed[k]) continue;
+    Matcher matches(popped[k].re, subject, stretch);
+    pending_.push_back({std::move(popped[k]), matches});
   }
   // A rule searched over the whole text with no match near the start may have none at
   // all, and its first search would read the whole file before the first window: ask all

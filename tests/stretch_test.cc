@@ -205,6 +205,31 @@ TEST(StretchTest, EdgesOfAStretchSeeTheirContext) {
   }
 }
 
+// A pattern listed again further down is not searched again; what it could paint, the
+// earlier one paints over, so the colours are those the rule file gives, written out here.
+TEST(StretchTest, PatternsListedTwiceKeepTheFirstOnesColours) {
+  struct Case {
+    Rules rules;
+    std::string text, colours;  // one digit a byte: the colour's place in the palette
+  };
+  const std::vector<Case> cases = {
+      {{{"a", "RED"}, {"ab", "BLUE"}, {"a", "GREEN"}, {"ab", "NONE"}}, "aab abx", "114:14:"},
+      {{{"b+", "NONE"}, {"\\w+", "GRAY"}, {"b+", "RED"}}, "abba cb", "8::8:8:"},
+      {{{"(?m)^x", "CYAN"}, {"x", "YELLOW"}, {"(?m)^x", "RED"}}, "xx\nx", "63:6"},
+  };
+  Shapes shapes(1);
+  for (const Case& c : cases) {
+    auto onError = [](const std::string& err) { ADD_FAILURE() << err; };
+    auto stack = test::rulesOf(c.rules, onError);
+    const Units units = test::paintWhole(stack, c.text);
+    std::string got;
+    for (color clr : units.colors) got += static_cast<char>('0' + clr.index);
+    EXPECT_EQ(got, c.colours) << shown(c.rules, c.text);
+    const auto [windowed, whole] = windowedAndWhole(c.rules, c.text, 0, 1, shapes);
+    EXPECT_EQ(windowed, whole) << shown(c.rules, c.text);
+  }
+}
+
 // A rule file's colours, painted in windows of random sizes with short stretches, against
 // one window over the whole text.
 TEST(StretchTest, RandomRuleFilesPaintAsTheWholeText) {

@@ -261,14 +261,20 @@ bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
     // The stretch [pos_, stop) is searched; a match found there is the whole search's when
     // it starts at or before `last`, since every way through the pattern from there ends
     // before `stop`, its assertions too looking at no byte past the stretch.
-    const std::size_t want = std::max(pos_, std::min(before, n)) + stretch_;
-    std::size_t last = 0, stop = 0;
-    if (!stretchFrom(want, last, stop)) break;
-    if (re_.Match(whole, pos_, stop, RE2::UNANCHORED, &m, 1) &&
-        static_cast<std::size_t>(m.data() - whole.data()) <= last)
+    // The stretch holds for any start from pos_ to its `last`: the one worked out before
+    // serves again while it still reaches as far as the caller needs.
+    if (last_ == kAnywhere || pos_ > last_ || last_ < std::min(before, n)) {
+      const std::size_t want = std::max(pos_, std::min(before, n)) + stretch_;
+      if (!stretchFrom(want, last_, stop_)) {
+        last_ = kAnywhere;
+        break;
+      }
+    }
+    if (re_.Match(whole, pos_, stop_, RE2::UNANCHORED, &m, 1) &&
+        static_cast<std::size_t>(m.data() - whole.data()) <= last_)
       return found();
     // None starts in [pos_, last]: from just after it, the whole search finds the same.
-    pos_ = last + 1;
+    pos_ = last_ + 1;
   }
   if (!re_.Match(whole, pos_, n, RE2::UNANCHORED, &m, 1)) {
     done_ = true;

@@ -138,6 +138,7 @@ class Matcher {
   const Reach reach_;  // a copy: the pattern may move, its compiled program does not
   const Subject& subject_;
   std::size_t stretch_;
+  std::size_t last_ = kAnywhere, stop_ = 0;  // the stretch last searched, if any
   std::size_t pos_ = 0;
   std::size_t prevEnd_ = static_cast<std::size_t>(-1);  // in input offsets
   bool done_ = false;

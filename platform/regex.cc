@@ -146,7 +146,7 @@ struct StretchSet::Engine {
 StretchSet::StretchSet(const std::vector<Matcher*>& matchers,
                        const std::vector<const Pattern*>& patterns, const Subject& subject,
                        std::size_t stretch)
-    : matchers_(matchers), subject_(subject), stretch_(stretch) {
+    : matchers_(matchers), out_(matchers.size(), false), subject_(subject), stretch_(stretch) {
   RE2::Options options = patternOptions();
   options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
   auto engine = std::make_unique<Engine>(options);
@@ -166,15 +166,20 @@ void StretchSet::cover(std::size_t before) {
     const std::size_t want = from_ + stretch_;
     // Each rule's own stretch for starts up to `want`; the scan reads them all, and one
     // byte before, so that a boundary or a line start at the first byte sees its context.
+    // A rule whose stretch would reach the text's end (a long last line) searches the rest
+    // on its own, and the scan goes on for the others.
     std::vector<std::size_t> last(matchers_.size(), n);
-    std::size_t end = want;
+    std::size_t end = want, left = 0;
     for (std::size_t k = 0; k < matchers_.size(); ++k) {
       std::size_t stop = n;
-      if (!matchers_[k]->stretchFrom(want, last[k], stop)) {
-        set_.reset();  // near the end: the rules search the rest on their own
-        return;
-      }
+      if (!out_[k] && !matchers_[k]->stretchFrom(want, last[k], stop)) out_[k] = true;
+      if (out_[k]) continue;
       end = std::max(end, stop);
+      ++left;
+    }
+    if (left == 0) {
+      set_.reset();
+      return;
     }
     const std::size_t begin = from_ > 0 ? from_ - 1 : 0;
     RE2::Set::ErrorInfo info{};
@@ -190,7 +195,7 @@ void StretchSet::cover(std::size_t before) {
     // A rule with no match in the scanned text has none starting from `from_` to its
     // `last`: every way through from there lies within the scan.
     for (std::size_t k = 0; k < matchers_.size(); ++k)
-      if (!found[k]) matchers_[k]->skip(from_, last[k]);
+      if (!found[k] && !out_[k]) matchers_[k]->skip(from_, last[k]);
     from_ = want + 1;
   }
 }
@@ -206,7 +211,7 @@ bool Matcher::matchesWithin(std::size_t limit) const {
 Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch)
     : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject), stretch_(stretch) {}
 
-bool Matcher::stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop) const {
+bool Matcher::stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop) {
   const std::string_view text = subject_.text();
   const std::size_t n = text.size();
   if (want >= n) return false;
@@ -215,6 +220,9 @@ bool Matcher::stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop
     last = want;
     stop = want + reach_.longest + 1;
   }
+  // Too few newlines from an earlier `want` on are too few from any later one: a long last
+  // line is read for them once, not at every search.
+  if (stop == n && want >= openFrom_) return false;
   if (reach_.newlines != Reach::kUnbounded) {
     // A way through that may take k newlines ends, from any start up to the first newline
     // at or after `want`, at the (k+1)-th newline from there at the latest.
@@ -231,6 +239,7 @@ bool Matcher::stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop
       ++at;
     }
   }
+  if (stop == n) openFrom_ = std::min(openFrom_, want);
   return stop < n;
 }
 

@@ -79,6 +79,7 @@ class StretchSet {
  private:
   struct Engine;  // the engine's set, kept out of sight
   std::vector<Matcher*> matchers_;
+  std::vector<bool> out_;  // matchers left to search the rest on their own
   std::unique_ptr<Engine> set_;
   const Subject& subject_;
   std::size_t stretch_;
@@ -118,7 +119,7 @@ class Matcher {
   /// pattern from a start at or before `last` ends before `stop`, so a search of the text
   /// up to `stop` finds each such start's match as the whole search does. False when the
   /// stretch would reach the text's end.
-  bool stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop) const;
+  bool stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop);
 
   /// Told that no match starts in the text offsets [from, last]: the next search, when it
   /// would start there, starts after them.
@@ -139,6 +140,7 @@ class Matcher {
   const Subject& subject_;
   std::size_t stretch_;
   std::size_t last_ = kAnywhere, stop_ = 0;  // the stretch last searched, if any
+  std::size_t openFrom_ = kAnywhere;         // from here on, every stretch reaches the text's end
   std::size_t pos_ = 0;
   std::size_t prevEnd_ = static_cast<std::size_t>(-1);  // in input offsets
   bool done_ = false;

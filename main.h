@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,7 +44,8 @@ class Painter {
   /// the painter. Rules with no match near the start are asked at once, in one pass,
   /// whether they have any, so that no search reads the whole text before the first
   /// window only to find nothing.
-  Painter(Stack<regColor>& rules, const Subject& subject);
+  /// `stretch` is the matchers' (see `Matcher`).
+  Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch = kSearchStretch);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -57,6 +59,7 @@ class Painter {
  private:
   struct Pending;
   std::vector<Pending> pending_;
+  std::unique_ptr<StretchSet> rare_;  // the rules searched a stretch at a time, seldom matched
 };
 
 /// Paints and prints `data` window by window, so that the terminal is kept busy while the
@@ -65,8 +68,10 @@ class Painter {
 /// the output is the same. `beforeWrite` is called with the input offset each window's
 /// output reaches, before any of it is written: a window's output always fits in the
 /// buffer, so `window` is made smaller where the buffer would not hold it.
+/// `stretch` is the matchers' (see `Matcher`).
 void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
-                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite = {});
+                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite = {},
+                   std::size_t stretch = kSearchStretch);
 
 /// The coloured branch: rules first, so a faulty rule file is reported before the input is
 /// read; then the units, painted and printed.

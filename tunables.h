@@ -65,14 +65,19 @@ inline constexpr std::size_t kRuleMemoryFloor = 16 * 1024;
 /// this, compiling the patterns of any rule file takes at most about 4 s here.
 inline constexpr std::size_t kRuleProgramsMost = 4'000'000;
 
-/// How far the coloured pass first looks for each rule's match, and the most rules it then
-/// asks in one pass whether they have a match at all: a rule with none in that stretch may
-/// have none in the file, and one pass for all such rules is cheaper than one for each,
-/// before the first window can be printed.
+/// How far the coloured pass first looks for the match of each rule that is searched over
+/// the whole text: one with no match in that stretch may have none in the file, and one
+/// pass for all such rules is cheaper than one for each, before the first window can be
+/// printed.
 inline constexpr std::size_t kMatchProbe = 64 * 1024;
-inline constexpr std::size_t kMatchSetRules = 64;
-/// The engine's memory for that one pass; a set that needs more is not asked.
+/// The engine's memory for that one pass. A set that needs more is split in two, each half
+/// asked in a pass of its own, down to single rules, which are then searched as they are.
 inline constexpr std::size_t kMatchSetMemory = 32 * 1024 * 1024;
+
+/// How far past what the window needs a rule whose matches cannot reach far (a line, a
+/// bounded length) is searched at a time: far enough that a rare rule pays for few
+/// searches, near enough that the first window does not wait for it.
+inline constexpr std::size_t kSearchStretch = 64 * 1024;
 
 /// The most of a pattern a report quotes; a longer one is shown by its beginning and its
 /// length.

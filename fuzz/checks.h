@@ -184,6 +184,70 @@ inline Finding checkMatches(std::string_view input) {
   return {};
 }
 
+/// The first byte sets how far a stretch reaches and how far the caller's need moves on each
+/// time it hears there is no match yet; the first line after it is a pattern, the rest the
+/// text. Searched a stretch at a time, the pattern's matches are exactly those of searching
+/// the whole rest of the text each time; a "none yet" is never followed by a match that
+/// starts before what the caller asked for; and every match keeps to the reach read off the
+/// pattern: no longer than its bound, no more newlines, at the text's start where it must be.
+inline Finding checkStretches(std::string_view input) {
+  if (input.empty()) return {};
+  const auto knobs = static_cast<unsigned char>(input[0]);
+  input.remove_prefix(1);
+  const std::size_t stretch = knobs & 0x0F, step = 1 + (knobs >> 4);
+  const std::size_t newline = input.find('\n');
+  const std::string_view source = input.substr(0, newline);
+  const std::string_view text = newline == std::string_view::npos ? "" : input.substr(newline + 1);
+  Pattern re;
+  if (!compilePattern(source, re).empty()) return {};
+  const Reach& reach = re.reach();
+  Subject subject(text);
+
+  std::vector<std::pair<std::size_t, std::size_t>> whole, stretched;
+  Matcher all(re, subject);
+  for (std::size_t s, e; whole.size() < kMatchLimit && all.next(s, e);) whole.emplace_back(s, e);
+  for (const auto& [s, e] : whole) {
+    const std::string where = " at [" + std::to_string(s) + ", " + std::to_string(e) + ")";
+    if (e - s > reach.longest)
+      return "a match longer than the bound of " + std::to_string(reach.longest) + where;
+    std::size_t newlines = 0;
+    for (std::size_t i = s; i < e; ++i) newlines += text[i] == '\n';
+    if (newlines > reach.newlines)
+      return "a match with more newlines than the bound of " + std::to_string(reach.newlines) +
+             where;
+    if (reach.startOnly && s != 0) return "a match away from the start" + where;
+  }
+
+  Matcher part(re, subject, stretch);
+  std::size_t before = step, promised = 0;
+  while (stretched.size() < kMatchLimit) {
+    std::size_t s = 0, e = 0;
+    if (part.next(s, e, before)) {
+      if (s < promised)
+        return "a match at " + std::to_string(s) + " after none was said to start before " +
+               std::to_string(promised);
+      stretched.emplace_back(s, e);
+      continue;
+    }
+    if (part.finished()) break;
+    if (before > text.size()) return "no match yet, though the caller asked past the text";
+    promised = before;
+    before += step;
+  }
+  if (stretched != whole) {
+    std::size_t k = 0;
+    while (k < whole.size() && k < stretched.size() && whole[k] == stretched[k]) ++k;
+    auto show = [](const auto& list, std::size_t k) {
+      return k < list.size()
+                 ? "[" + std::to_string(list[k].first) + ", " + std::to_string(list[k].second) + ")"
+                 : std::string("none");
+    };
+    return "a stretch at a time, match " + std::to_string(k) + " is " + show(stretched, k) +
+           ", not " + show(whole, k);
+  }
+  return {};
+}
+
 /// Runs `body` against an Output of `capacity` bytes; the bytes it wrote.
 template <typename Body>
 std::string rendered(std::size_t capacity, Body body) {
@@ -276,7 +340,8 @@ inline Finding readBack(std::string_view out, std::string_view text, const Units
 struct PassCase {
   std::size_t capacity = 2 * kUnitRoom;
   std::size_t window = 1;
-  bool colorOn = true;  // for the pass that paints and prints window by window
+  bool colorOn = true;      // for the pass that paints and prints window by window
+  std::size_t stretch = 0;  // how far the rules searched a stretch at a time read ahead
   std::vector<std::pair<std::string, std::uint8_t>> rules;  // pattern, palette index
   std::string text;
 };
@@ -298,6 +363,8 @@ inline PassCase splitPassInput(std::string_view input) {
   unsigned w = take();
   c.window = 1 + (w & 0x7F);
   c.colorOn = (w & 0x80) == 0;
+  // Far shorter stretches than the real ones, so that the texts here need many.
+  c.stretch = w % 5;
   std::size_t count = take() % (kMaxRules + 1);
   for (std::size_t r = 0; r < count; ++r) {
     auto clr = static_cast<std::uint8_t>(take() % kPaletteSize);
@@ -377,10 +444,14 @@ inline Finding checkPass(std::string_view input) {
     auto again = compileRules(c);
     std::size_t reached = 0;
     std::string streamed = rendered(c.capacity, [&](Output& o) {
-      paintAndPrint(again, c.text, o, c.colorOn, c.window, [&](std::size_t end) {
-        if (end <= reached || end > c.text.size()) throw Failure{"a window that does not advance"};
-        reached = end;
-      });
+      paintAndPrint(
+          again, c.text, o, c.colorOn, c.window,
+          [&](std::size_t end) {
+            if (end <= reached || end > c.text.size())
+              throw Failure{"a window that does not advance"};
+            reached = end;
+          },
+          c.stretch);
     });
     if (reached != c.text.size() && !c.text.empty())
       return "window by window, the pass stopped at " + std::to_string(reached);

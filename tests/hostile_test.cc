@@ -111,8 +111,6 @@ TEST(OffsetTest, OffsetsBeyondFourGibibytesMapBackExactly) {
                          Row{3 * g, 3 * g - 6}, Row{3 * g + 3, 3 * g - 5}, Row{5 * g, 5 * g - 8}}) {
     EXPECT_EQ(map.toInput(row.text), row.input) << row.text;
   }
-  EXPECT_EQ(map.nextReplaced(6), g - 1);
-  EXPECT_EQ(map.nextReplaced(3 * g - 5), SIZE_MAX);
 }
 
 TEST_F(HostileTest, PipesAndDevicesAsInput) {

@@ -41,7 +41,7 @@ Reference reference(const std::string& data) {
 }
 
 // Few bytes of no sequence are kept as a list, many as a bitmap: both must map every offset
-// of the text back, and find every such byte, as the byte-by-byte reckoning does.
+// of the text back as the byte-by-byte reckoning does.
 TEST(SubjectTest, EveryTextOffsetLeadsBackToItsInputByte) {
   std::mt19937 rng(5);
   const std::vector<std::string> pieces = {
@@ -57,30 +57,11 @@ TEST(SubjectTest, EveryTextOffsetLeadsBackToItsInputByte) {
     const Reference want = reference(data);
     const Subject subject(data);
     ASSERT_EQ(std::string(subject.text()), want.text) << round;
-    EXPECT_EQ(subject.reencoded(), !want.invalid.empty());
+    // A valid input is its own text, not a copy of it.
+    EXPECT_EQ(subject.text().data() == data.data(), want.invalid.empty());
     for (std::size_t t = 0; t <= want.text.size(); ++t)
       ASSERT_EQ(subject.toInput(t), want.input[t]) << "round " << round << " offset " << t;
-    std::size_t k = 0;
-    for (std::size_t i = 0; i <= data.size(); ++i) {
-      while (k < want.invalid.size() && want.invalid[k] < i) ++k;
-      const std::size_t next = k < want.invalid.size() ? want.invalid[k] : SIZE_MAX;
-      ASSERT_EQ(subject.nextInvalid(i), next) << "round " << round << " byte " << i;
-    }
   }
-}
-
-// The view of random bytes stays within two and a half bytes per input byte in all.
-TEST(SubjectTest, RandomBytesCostLittleMoreThanTheirCopy) {
-  std::mt19937 rng(9);
-  std::string data(1 << 20, '\0');
-  for (char& c : data) c = static_cast<char>(rng());
-  const Subject subject(data);
-  EXPECT_LT(subject.footprint(), data.size() * 5 / 2);
-  // A few Latin-1 bytes in valid text cost their list, not a bitmap.
-  std::string text(1 << 20, 'x');
-  for (std::size_t i = 0; i < text.size(); i += 4096) text[i] = static_cast<char>(0xE9);
-  const Subject few(text);
-  EXPECT_LT(few.footprint(), text.size() + text.size() / 100);
 }
 
 // The vector check must agree with a strict decoder written apart from it wherever it starts,

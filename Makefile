@@ -9,8 +9,11 @@ all: build
 setup:
 	@scripts/setup
 
+# CMAKE_FLAGS passes more options to the configure step; the developer targets (test,
+# bench) add -DTINCT_WERROR=ON, so that a warning fails them and not a user's build.
+CMAKE_FLAGS ?=
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Rule files are looked up under the working directory, so the demo runs in examples/;
@@ -18,11 +21,12 @@ build: setup
 demo: build
 	@cd examples && $(abspath $(BUILD))/tinct hello.c
 
+test: CMAKE_FLAGS += -DTINCT_WERROR=ON
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTINCT_BENCH=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTINCT_BENCH=ON -DTINCT_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@bench/compare.sh $(BUILD)/tinct
 

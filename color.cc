@@ -11,31 +11,14 @@
 namespace tinct {
 namespace {
 
-bool noColorRequested() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && *value != '\0';
-}
-
-std::array<PaletteEntry, kPaletteSize> buildPalette() {
-  std::array<PaletteEntry, kPaletteSize> palette;
-  for (std::size_t i = 0; i < kPaletteSize; ++i) {
-    const ColorDefinition& c = kPalette[i];
-    palette[i] = {c.name,
-                  makeStyle(std::vector<int>(
-                      c.codes.begin(), c.codes.begin() + static_cast<std::ptrdiff_t>(c.count)))};
-  }
-  return palette;
-}
-
-// Both are made before main, in this order, and never change afterwards: the switch
-// first, then the palette, as within one file definitions are initialised top to bottom.
+// Made before main and never changed afterwards.
 const bool theColorSwitch = decideColorSwitch();
-const std::array<PaletteEntry, kPaletteSize> thePalette = buildPalette();
 
 }  // namespace
 
 bool decideColorSwitch() {
-  if (noColorRequested()) return false;
+  const char* noColor = std::getenv("NO_COLOR");
+  if (noColor != nullptr && *noColor != '\0') return false;
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::strcmp(term, "dumb") == 0) return false;
   return isTerminal(1);
@@ -45,37 +28,12 @@ bool colorSwitch() {
   return theColorSwitch;
 }
 
-const std::array<PaletteEntry, kPaletteSize>& possibleColors() {
-  return thePalette;
-}
-
-Style makeStyle(std::vector<int> codes) {
-  Style style;
-  style.open = "\x1b[";
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (i > 0) style.open += ';';
-    style.open += std::to_string(codes[i]);
-  }
-  style.open += 'm';
-  style.codes = std::move(codes);
-  style.neverColor = noColorRequested();
-  return style;
-}
-
-std::string_view color::name() const {
-  return index < kPaletteSize ? thePalette[index].name : std::string_view();
-}
-
-const Style* color::colorObj() const {
-  return index < kPaletteSize ? &thePalette[index].style : nullptr;
-}
-
 std::pair<color, std::string> newColor(std::string_view colorString) {
   for (std::uint8_t i = 0; i < kPaletteSize; ++i)
     if (color{i}.name() == colorString) return {color{i}, {}};
   std::string err = "Invalid color: ";
   err.append(colorString);
-  return {color{}, err};
+  return {color{}, err};  // NONE, which the caller does not use: it aborts on the error
 }
 
 color newColorMust(std::string_view colorString) {

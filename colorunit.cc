@@ -51,10 +51,8 @@ struct FrameTable {
 
   explicit FrameTable(bool colorOn) {
     for (std::size_t c = 0; c < kPaletteSize; ++c) {
-      const Style& style = *color{static_cast<std::uint8_t>(c)}.colorObj();
-      const bool framed = colorOn && !style.neverColor;
-      const std::string open = framed ? style.open : "";
-      const std::string close = framed ? std::string(kReset) : "";
+      const std::string open(colorOn ? possibleColors[c].style.open() : "");
+      const std::string close(colorOn ? kReset : "");
       fill(opening[c], open);
       fill(closing[c], close);
       for (unsigned b = 0; b < 256; ++b) {
@@ -90,6 +88,10 @@ const FrameTable& framesFor(bool colorOn) {
 
 std::string_view characterOf(std::uint8_t b) {
   return std::string_view(characters.bytes[b].data(), characters.length[b]);
+}
+
+InputFile loadInputFile(const std::string& fileName) {
+  return InputFile(fileName);
 }
 
 void loadWindow(Units& units, std::size_t begin, std::size_t end, std::size_t inputSize) {

@@ -30,11 +30,10 @@ struct Units {
 /// the units' storage is kept from one window to the next.
 void loadWindow(Units& units, std::size_t begin, std::size_t end, std::size_t inputSize);
 
-/// The input, mapped where it can be (see `InputFile`); aborts with an "open" or "read"
-/// failure.
-inline InputFile loadInputFile(const std::string& fileName) {
-  return InputFile(fileName);
-}
+/// The input's bytes for the coloured pass (its `data`), mapped where they can be (see
+/// `InputFile`); aborts with an "open" or "read" failure. Its units are not made here but
+/// window by window, by `loadWindow`, so that the colours of only one window are held.
+InputFile loadInputFile(const std::string& fileName);
 
 /// The room one unit's output is given: its opening, its character, the reset, and the
 /// slack of copying whole frames. A buffer of n units' room holds n - 1 units at once, and

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <functional>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/abort.h"
@@ -18,15 +19,26 @@ namespace tinct {
 static_assert((kPaintWindow + 1) * kUnitRoom <= kOutputBufferSize,
               "a window's output must fit in the output buffer");
 
-bool fileExists(const std::string& filename) {
-  int err = statError(filename);
-  if (err == 0) return true;
-  if (err == ENOENT) return false;
-  panic(fileFailure("stat", filename, err));
+namespace {
+
+// The status of `filename`; a failure other than "no such file" aborts.
+FileStatus existingStatus(const std::string& filename) {
+  FileStatus status = fileStatus(filename);
+  if (status.error != 0 && status.error != ENOENT)
+    panic(fileFailure("stat", filename, status.error));
+  return status;
 }
 
-void mustExist(const std::string& filename) {
-  if (!fileExists(filename)) panic("file does not exist");
+}  // namespace
+
+bool fileExists(const std::string& filename) {
+  return existingStatus(filename).error == 0;
+}
+
+FileStatus mustExist(const std::string& filename) {
+  FileStatus status = existingStatus(filename);
+  if (status.error != 0) panic("file does not exist");
+  return status;
 }
 
 std::string_view extensionOf(std::string_view fileName) {
@@ -58,7 +70,6 @@ std::pair<bool, std::string> getConfig(std::string_view extension) {
 }
 
 void printFile(const std::string& fileName) {
-  mustExist(fileName);
   copyFile(fileName, standardOutput());
 }
 
@@ -70,38 +81,73 @@ struct Painter::Pending {
   bool done = false;
 };
 
-Painter::Painter(Stack<regColor>& rules, const Subject& subject) {
-  // One per rule, in the order the rules come off the stack.
-  pending_.reserve(rules.elements.size());
-  for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop()) {
-    Matcher matches(regclr.re, subject);
-    pending_.push_back({std::move(regclr), matches});
+Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch) {
+  // One per rule, in the order the rules come off the stack. A rule whose pattern an earlier-listed
+  // rule has too finds the very matches that one paints over afterwards: it could colour no byte,
+  // and is not searched at all.
+  std::vector<regColor> popped;
+  popped.reserve(rules.elements.size());
+  for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop())
+    popped.push_back(std::move(regclr));
+  std::vector<bool> shadowed(popped.size(), false);
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t k = popped.size(); k-- > 0;)
+    shadowed[k] = !seen.insert(popped[k].re.source()).second;
+  pending_.reserve(popped.size());
+  for (std::size_t k = 0; k < popped.size(); ++k) {
+    if (shadowed[k]) continue;
+    Matcher matches(popped[k].re, subject, stretch);
+    pending_.push_back({std::move(popped[k]), matches});
   }
-  // A rule with no match near the start may have none at all, and its first search would
-  // read the whole file before the first window: ask all such rules at once instead.
+  // A rule searched over the whole text with no match near the start may have none at
+  // all, and its first search would read the whole file before the first window: ask all
+  // such rules at once instead. A rule whose matches cannot reach far is searched a
+  // stretch at a time and needs no such answer; where it has no match in the first
+  // stretch, it is likely rare, and one scan for all such rules spares each the stretches
+  // where it has none.
   std::vector<std::size_t> idle;
-  for (std::size_t k = 0; k < pending_.size(); ++k)
-    if (!pending_[k].matches.matchesWithin(kMatchProbe)) idle.push_back(k);
-  if (subject.text().size() <= kMatchProbe) {
+  std::vector<Matcher*> rare;
+  std::vector<const Pattern*> rarePatterns;
+  const std::size_t n = subject.text().size();
+  for (std::size_t k = 0; k < pending_.size(); ++k) {
+    Pending& p = pending_[k];
+    const Reach& reach = p.rule.re.reach();
+    if (reach.startOnly) continue;
+    if (!reach.nearby()) {
+      if (!p.matches.matchesWithin(kMatchProbe)) idle.push_back(k);
+    } else if (!p.matches.matchesWithin(stretch)) {
+      if (n <= stretch) {
+        p.done = true;  // the look saw the whole text
+      } else {
+        rare.push_back(&p.matches);
+        rarePatterns.push_back(&p.rule.re);
+      }
+    }
+  }
+  if (n <= kMatchProbe) {
     for (std::size_t k : idle) pending_[k].done = true;  // the look saw the whole text
-  } else if (idle.size() >= 2 && idle.size() <= kMatchSetRules) {
+  } else if (idle.size() >= 2) {
     std::vector<const Pattern*> patterns;
     patterns.reserve(idle.size());
     for (std::size_t k : idle) patterns.push_back(&pending_[k].rule.re);
     const std::vector<bool> found = haveMatches(patterns, subject);
     for (std::size_t j = 0; j < idle.size(); ++j) pending_[idle[j]].done = !found[j];
   }
+  if (!rare.empty()) rare_ = std::make_unique<StretchSet>(rare, rarePatterns, subject, stretch);
 }
 
 Painter::~Painter() = default;
 
 void Painter::paint(Units& units) {
   const std::size_t to = units.end();
+  if (rare_) rare_->cover(to);
   for (Pending& p : pending_) {
     for (;;) {
       if (!p.held && !p.done) {
-        p.held = p.matches.next(p.start, p.end);
-        p.done = !p.held;
+        // Only a match that starts in this window is needed now; a rule searched a
+        // stretch at a time may say there is none yet.
+        p.held = p.matches.next(p.start, p.end, to);
+        p.done = !p.held && p.matches.finished();
       }
       if (!p.held || p.start >= to) break;
       applyColor(units, p.start, p.end, p.rule.clr);
@@ -112,9 +158,10 @@ void Painter::paint(Units& units) {
 }
 
 void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
-                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite) {
+                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite,
+                   std::size_t stretch) {
   const Subject subject(data);
-  Painter painter(rules, subject);
+  Painter painter(rules, subject, stretch);
   const std::size_t n = data.size();
   // A window's output must fit in the buffer, which is empty when the window begins: then
   // nothing of it is written before `beforeWrite` has had its say.
@@ -149,7 +196,7 @@ void highlightFile(const std::string& fileName, const std::string& configFilenam
     // What a shrunken file left in the mapping is not the file's: none of it is written.
     if (input.shrankBelow(end)) {
       out.discard();
-      panic(input.shrinkFailure());
+      panic(input.readFailure());
     }
   });
 }
@@ -157,10 +204,10 @@ void highlightFile(const std::string& fileName, const std::string& configFilenam
 int run(int argc, char** argv) {
   if (argc != 2) panic("ERROR: Invalid number of arguments");
   std::string fileName = argv[1];
-  mustExist(fileName);
+  const FileStatus input = mustExist(fileName);
   // Copied into itself, a file would be read back as it is written, without end when
   // standard output appends: refused before anything is read or written.
-  if (isSameNonEmptyFile(fileName, standardOutput().fd()))
+  if (isSameNonEmptyFile(input, standardOutput().fd()))
     panic(quotedName(fileName) + ": input file is output file");
   auto [configExists, configFilename] = getConfig(extensionOf(fileName));
   if (configExists && colorSwitch()) resetColorOnSignals(kReset);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "colorunit.h"
 #include "config.h"
+#include "platform/fs.h"
 #include "platform/regex.h"
 #include "subject.h"
 
@@ -18,8 +20,9 @@ namespace tinct {
 /// is; false when the path does not exist; any other failure aborts with a "stat" failure.
 bool fileExists(const std::string& filename);
 
-/// Aborts with "file does not exist" unless `fileExists(filename)`.
-void mustExist(const std::string& filename);
+/// Aborts with "file does not exist" unless `fileExists(filename)`; otherwise returns the
+/// status it found, so that the caller need not ask for it again.
+FileStatus mustExist(const std::string& filename);
 
 /// The extension of `fileName` from its last dot, dot included, or empty when a "/" or the
 /// start of the name comes first.
@@ -31,7 +34,7 @@ std::string_view extensionOf(std::string_view fileName);
 /// failure of the lookup aborts with a "stat" failure.
 std::pair<bool, std::string> getConfig(std::string_view extension);
 
-/// Copies the file to standard output unchanged.
+/// Copies the file to standard output unchanged; `main` has made sure that it exists.
 void printFile(const std::string& fileName);
 
 /// Every rule's matches over one text, painted onto one window of units after another.
@@ -41,7 +44,8 @@ class Painter {
   /// the painter. Rules with no match near the start are asked at once, in one pass,
   /// whether they have any, so that no search reads the whole text before the first
   /// window only to find nothing.
-  Painter(Stack<regColor>& rules, const Subject& subject);
+  /// `stretch` is the matchers' (see `Matcher`).
+  Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch = kSearchStretch);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -55,6 +59,7 @@ class Painter {
  private:
   struct Pending;
   std::vector<Pending> pending_;
+  std::unique_ptr<StretchSet> rare_;  // the rules searched a stretch at a time, seldom matched
 };
 
 /// Paints and prints `data` window by window, so that the terminal is kept busy while the
@@ -63,8 +68,10 @@ class Painter {
 /// the output is the same. `beforeWrite` is called with the input offset each window's
 /// output reaches, before any of it is written: a window's output always fits in the
 /// buffer, so `window` is made smaller where the buffer would not hold it.
+/// `stretch` is the matchers' (see `Matcher`).
 void paintAndPrint(Stack<regColor>& rules, std::string_view data, Output& out, bool colorOn,
-                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite = {});
+                   std::size_t window, const std::function<void(std::size_t)>& beforeWrite = {},
+                   std::size_t stretch = kSearchStretch);
 
 /// The coloured branch: rules first, so a faulty rule file is reported before the input is
 /// read; then the units, painted and printed.

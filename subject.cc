@@ -83,25 +83,6 @@ std::size_t OffsetMap::toInput(std::size_t t) const {
   }
 }
 
-std::size_t OffsetMap::nextReplaced(std::size_t i) const {
-  if (!dense()) {
-    auto it = std::lower_bound(sparse_.begin(), sparse_.end(), i);
-    return it == sparse_.end() ? SIZE_MAX : static_cast<std::size_t>(*it);
-  }
-  if (i >= inputSize_) return SIZE_MAX;
-  std::size_t w = i / 64;
-  std::uint64_t word = bits_[w] & (~std::uint64_t{0} << (i % 64));
-  while (word == 0) {
-    if (++w >= bits_.size()) return SIZE_MAX;
-    word = bits_[w];
-  }
-  return w * 64 + static_cast<std::size_t>(__builtin_ctzll(word));
-}
-
-std::size_t OffsetMap::footprint() const {
-  return (sparse_.capacity() + bits_.capacity() + blocks_.capacity()) * sizeof(std::uint64_t);
-}
-
 Subject::Subject(std::string_view data) : text_(data) {
   const auto* p = reinterpret_cast<const unsigned char*>(data.data());
   const std::size_t n = data.size();

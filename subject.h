@@ -30,8 +30,6 @@ class OffsetMap {
   /// Offset in the input of offset `t` of the re-encoded text. Inside a stand-in (only a
   /// byte-wise pattern can end there) its byte counts as reached.
   std::size_t toInput(std::size_t t) const;
-  /// The first replaced input byte at or after `i`, or SIZE_MAX.
-  std::size_t nextReplaced(std::size_t i) const;
   /// Calls f(i) for every replaced input byte i, in rising order.
   template <class F>
   void forEachReplaced(F f) const {
@@ -43,8 +41,6 @@ class OffsetMap {
       for (std::uint64_t word = bits_[w]; word != 0; word &= word - 1)
         f(w * 64 + static_cast<std::size_t>(__builtin_ctzll(word)));
   }
-  /// Bytes held, for the benchmarks.
-  std::size_t footprint() const;
 
  private:
   static constexpr std::size_t kBlockBits = 512;
@@ -71,14 +67,6 @@ class Subject {
   std::string_view text() const { return text_; }
   /// Offset in the input of offset `t` of `text()`.
   std::size_t toInput(std::size_t t) const { return map_.empty() ? t : map_.toInput(t); }
-  bool reencoded() const { return !map_.empty(); }
-  /// The first input byte at or after `i` that starts no valid sequence, as the map holds
-  /// it, or SIZE_MAX. The printer does not rely on it: it reads every character afresh.
-  std::size_t nextInvalid(std::size_t i) const {
-    return map_.empty() ? SIZE_MAX : map_.nextReplaced(i);
-  }
-  /// Bytes held beyond the input, for the benchmarks.
-  std::size_t footprint() const { return copySize_ + map_.footprint(); }
 
  private:
   std::string_view text_;

@@ -150,10 +150,12 @@ __attribute__((target("avx2"))) std::size_t validBlocksAvx2(const unsigned char*
 #endif
 
 // Whole valid blocks from p on, the vectors' way where the processor has them.
-std::size_t validBlocks(const unsigned char* p, std::size_t n) {
+std::size_t validBlocks(const unsigned char* p, std::size_t n, Blocks blocks) {
 #if defined(TINCT_UTF8_AVX2)
   static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  if (avx2) return validBlocksAvx2(p, n);
+  if (avx2 && blocks == Blocks::kBest) return validBlocksAvx2(p, n);
+#else
+  (void)blocks;
 #endif
   return asciiBlocks(p, n);
 }
@@ -192,16 +194,11 @@ bool isCutSequence(const unsigned char* p, std::size_t n) {
   if (n == 0 || n >= 4 || p[0] < 0xC2 || p[0] > 0xF4) return false;
   if (n >= leadWidth(p[0])) return false;
   // The second byte has the narrowest range; the third, if there, is any continuation.
-  if (n >= 2) {
-    const unsigned char b = p[0];
-    const unsigned char lo = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-    const unsigned char hi = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-    if (p[1] < lo || p[1] > hi) return false;
-  }
-  return n < 3 || (p[2] & 0xC0) == 0x80;
+  if (n >= 2 && (p[1] < secondByteLow(p[0]) || p[1] > secondByteHigh(p[0]))) return false;
+  return n < 3 || isContinuation(p[2]);
 }
 
-std::size_t firstInvalid(const unsigned char* p, std::size_t n) {
+std::size_t firstInvalid(const unsigned char* p, std::size_t n, Blocks blocks) {
   // The first few bytes one by one: where bytes of no sequence are dense, the call ends
   // there, before the vectors are set up.
   bool invalid = false;
@@ -210,10 +207,10 @@ std::size_t firstInvalid(const unsigned char* p, std::size_t n) {
     // Whole blocks a vector at a time from a character boundary, as far as they are valid;
     // then byte by byte from the boundary at or before where the vectors stopped, through
     // the block they refused (or the end), which finds the first byte of no sequence.
-    const std::size_t k = i + validBlocks(p + i, n - i);
+    const std::size_t k = i + validBlocks(p + i, n - i, blocks);
     std::size_t j = k;
     for (std::size_t back = k; back > i && back + 3 > k; --back) {
-      if ((p[back - 1] & 0xC0) != 0x80) {
+      if (!isContinuation(p[back - 1])) {
         if (back - 1 + leadWidth(p[back - 1]) > k) j = back - 1;
         break;
       }

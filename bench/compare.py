@@ -462,7 +462,18 @@ class Bench:
 
     def c_input(self, size):
         path = os.path.join(self.out, f"c-{size_name(size)}.c")
-        generate("c", path, size, self.a.seed)
+        if self.a.c_file:
+            # Real C instead of generated: the first `size` bytes of the given file, repeated
+            # where it is shorter.
+            with open(self.a.c_file, "rb") as f:
+                text = f.read(size)
+            with open(path, "wb") as f:
+                left = size
+                while left > 0:
+                    f.write(text[:left])
+                    left -= min(left, len(text))
+        else:
+            generate("c", path, size, self.a.seed)
         if size >= 16 * MIB:
             self.big.append(path)
         return path
@@ -726,6 +737,8 @@ def main():
     p.add_argument("--scale-sizes", default="1MB 10MB 100MB")
     p.add_argument("--patho-sizes", default="1MB 4MB")
     p.add_argument("--peers", default="bat highlight source-highlight pygmentize supercat")
+    p.add_argument("--c-file", default="",
+                   help="C input to take instead of generating it (see bench/first_output.py)")
     p.add_argument("--keep", type=int, default=0)
     p.add_argument("--free-margin", default="1GiB")
     a = p.parse_args()

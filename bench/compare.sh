@@ -19,6 +19,8 @@
 #   INSTALL=0         never install missing tools (by default root installs them with apt-get)
 #   KEEP=1            keep the large generated files in bench/out/ for the next run
 #   SEED=1            seed of the input generator
+#   C_FILE=PATH       take the C inputs from this file (cut or repeated to each size) instead
+#                     of generating them, e.g. one made by bench/first_output.py --generate system-c
 #   MICRO=0           skip the micro-benchmarks that sit next to TINCT (built by -DTINCT_BENCH=ON)
 set -euo pipefail
 
@@ -91,6 +93,7 @@ args=(--tinct "$tinct" --repo "$repo" --out "$out" --time "$gnu_time"
 [ -n "${SCALE_SIZES:-}" ] && args+=(--scale-sizes "$SCALE_SIZES")
 [ -n "${PATHO_SIZES:-}" ] && args+=(--patho-sizes "$PATHO_SIZES")
 [ -n "${PEERS:-}" ] && args+=(--peers "$PEERS")
+[ -n "${C_FILE:-}" ] && args+=(--c-file "$C_FILE")
 python3 "$here/compare.py" "${args[@]}"
 
 # The micro-benchmarks, when this build has them.

@@ -7,7 +7,11 @@ byte, seconds in all, peak RssAnon (sampled every millisecond from /proc), and, 
 comparison, the wall time of `grep -c` for a word absent from the file.
 
 Usage: bench/first_output.py TINCT FILE [RULEFILE]   (FIRST_ONLY=1: stop at the first byte)
-       bench/first_output.py TINCT --generate c|random|latin1|cyrillic SIZE FILE
+       bench/first_output.py TINCT --generate KIND SIZE FILE
+KIND is c, random, latin1 or cyrillic (made up), syslog (one sshd line over and over), or
+system-c, system-md, system-yaml, system-json, system-sh: this machine's own files of that
+kind (C: the headers under /usr/include and the C sources under /usr/share), in the order of
+their paths, those that are not UTF-8 left out, concatenated and repeated up to SIZE.
 """
 import os
 import pty
@@ -23,8 +27,50 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
 
 
+# Where each kind of this machine's files is looked for, and by which endings.
+SYSTEM_FILES = {
+    "c": [("/usr/include", (".h",)), ("/usr/share", (".c",))],
+    "md": [("/usr", (".md",)), ("/etc", (".md",))],
+    "yaml": [("/usr", (".yaml", ".yml")), ("/etc", (".yaml", ".yml"))],
+    "json": [("/usr", (".json",)), ("/etc", (".json",))],
+    "sh": [("/usr", (".sh",)), ("/etc", (".sh",))],
+}
+
+SYSLOG_LINE = (b"Dec 25 03:00:00 host sshd[1234]: Accepted publickey for root from host7 "
+               b"port 5555 ssh2\n")
+
+
+def system_text(kind):
+    paths = []
+    for root, endings in SYSTEM_FILES[kind]:
+        for folder, _, names in os.walk(root):
+            for name in names:
+                p = os.path.join(folder, name)
+                if name.endswith(endings) and os.path.isfile(p) and not os.path.islink(p):
+                    paths.append(p)
+    parts = []
+    for p in sorted(paths):
+        try:
+            with open(p, "rb") as f:
+                b = f.read()
+            b.decode("utf-8")
+        except (OSError, UnicodeDecodeError):
+            continue
+        parts.append(b)
+    return b"".join(parts)
+
+
 def generate(kind, size, path):
     sys.path.insert(0, HERE)
+    if kind == "syslog" or kind.startswith("system-"):
+        text = SYSLOG_LINE if kind == "syslog" else system_text(kind[len("system-"):])
+        with open(path, "wb") as f:
+            left = size
+            while left > 0:
+                piece = text[:left]
+                f.write(piece)
+                left -= len(piece)
+        return
     if kind == "c":
         import compare
         compare.generate("c", path, size, 1)

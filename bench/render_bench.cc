@@ -100,13 +100,8 @@ void BM_PrintUnits_ColourOff(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintUnits_ColourOff)->Unit(benchmark::kMillisecond);
 
-// What a run with colour off streams instead: the characters of each chunk as it is read.
-// Argument: one byte from 0x80 up every N bytes (0: none), as text beyond ASCII has.
-void BM_PrintCharacters(benchmark::State& state) {
-  std::string text = cText();
-  const auto every = static_cast<std::size_t>(state.range(0));
-  for (std::size_t i = every; every > 0 && i < text.size(); i += every)
-    text[i] = static_cast<char>(0xE9);
+// The colour-off stream over `text`, handed over in the chunks a read returns.
+void streamCharactersOver(benchmark::State& state, const std::string& text) {
   NullOutput out;
   const std::size_t chunk = tinct::kReadChunkSize;
   for (auto _ : state) {
@@ -117,6 +112,16 @@ void BM_PrintCharacters(benchmark::State& state) {
     out.get().flush();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// What a run with colour off streams instead: the characters of each chunk as it is read.
+// Argument: one byte from 0x80 up every N bytes (0: none), as text beyond ASCII has.
+void BM_PrintCharacters(benchmark::State& state) {
+  std::string text = cText();
+  const auto every = static_cast<std::size_t>(state.range(0));
+  for (std::size_t i = every; every > 0 && i < text.size(); i += every)
+    text[i] = static_cast<char>(0xE9);
+  streamCharactersOver(state, text);
 }
 BENCHMARK(BM_PrintCharacters)->Arg(0)->Arg(1000)->Arg(16)->Unit(benchmark::kMillisecond);
 
@@ -143,17 +148,7 @@ BENCHMARK(BM_PrintUnits_ColourOnUtf8Prose)->Unit(benchmark::kMillisecond);
 
 // The colour-off stream over the same prose, where valid text is copied as it stands.
 void BM_PrintCharacters_Utf8Prose(benchmark::State& state) {
-  const std::string& text = tinct::bench::utf8Prose();
-  NullOutput out;
-  const std::size_t chunk = tinct::kReadChunkSize;
-  for (auto _ : state) {
-    tinct::CharacterStream stream(out.get());
-    for (std::size_t at = 0; at < text.size(); at += chunk)
-      stream.write(std::string_view(text).substr(at, chunk));
-    stream.finish();
-    out.get().flush();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  streamCharactersOver(state, tinct::bench::utf8Prose());
 }
 BENCHMARK(BM_PrintCharacters_Utf8Prose)->Unit(benchmark::kMillisecond);
 

@@ -184,6 +184,70 @@ inline Finding checkMatches(std::string_view input) {
   return {};
 }
 
+/// The first byte sets how far a stretch reaches and how far the caller's need moves on each
+/// time it hears there is no match yet; the first line after it is a pattern, the rest the
+/// text. Searched a stretch at a time, the pattern's matches are exactly those of searching
+/// the whole rest of the text each time; a "none yet" is never followed by a match that
+/// starts before what the caller asked for; and every match keeps to the reach read off the
+/// pattern: no longer than its bound, no more newlines, at the text's start where it must be.
+inline Finding checkStretches(std::string_view input) {
+  if (input.empty()) return {};
+  const auto knobs = static_cast<unsigned char>(input[0]);
+  input.remove_prefix(1);
+  const std::size_t stretch = knobs & 0x0F, step = 1 + (knobs >> 4);
+  const std::size_t newline = input.find('\n');
+  const std::string_view source = input.substr(0, newline);
+  const std::string_view text = newline == std::string_view::npos ? "" : input.substr(newline + 1);
+  Pattern re;
+  if (!compilePattern(source, re).empty()) return {};
+  const Reach& reach = re.reach();
+  Subject subject(text);
+
+  std::vector<std::pair<std::size_t, std::size_t>> whole, stretched;
+  Matcher all(re, subject);
+  for (std::size_t s, e; whole.size() < kMatchLimit && all.next(s, e);) whole.emplace_back(s, e);
+  for (const auto& [s, e] : whole) {
+    const std::string where = " at [" + std::to_string(s) + ", " + std::to_string(e) + ")";
+    if (e - s > reach.longest)
+      return "a match longer than the bound of " + std::to_string(reach.longest) + where;
+    std::size_t newlines = 0;
+    for (std::size_t i = s; i < e; ++i) newlines += text[i] == '\n';
+    if (newlines > reach.newlines)
+      return "a match with more newlines than the bound of " + std::to_string(reach.newlines) +
+             where;
+    if (reach.startOnly && s != 0) return "a match away from the start" + where;
+  }
+
+  Matcher part(re, subject, stretch);
+  std::size_t before = step, promised = 0;
+  while (stretched.size() < kMatchLimit) {
+    std::size_t s = 0, e = 0;
+    if (part.next(s, e, before)) {
+      if (s < promised)
+        return "a match at " + std::to_string(s) + " after none was said to start before " +
+               std::to_string(promised);
+      stretched.emplace_back(s, e);
+      continue;
+    }
+    if (part.finished()) break;
+    if (before > text.size()) return "no match yet, though the caller asked past the text";
+    promised = before;
+    before += step;
+  }
+  if (stretched != whole) {
+    std::size_t k = 0;
+    while (k < whole.size() && k < stretched.size() && whole[k] == stretched[k]) ++k;
+    auto show = [](const auto& list, std::size_t k) {
+      return k < list.size()
+                 ? "[" + std::to_string(list[k].first) + ", " + std::to_string(list[k].second) + ")"
+                 : std::string("none");
+    };
+    return "a stretch at a time, match " + std::to_string(k) + " is " + show(stretched, k) +
+           ", not " + show(whole, k);
+  }
+  return {};
+}
+
 /// Runs `body` against an Output of `capacity` bytes; the bytes it wrote.
 template <typename Body>
 std::string rendered(std::size_t capacity, Body body) {
@@ -198,40 +262,75 @@ inline std::string writtenCharacter(const unsigned char* p, std::size_t n, std::
   return {static_cast<char>(0xC0 | (p[0] >> 6)), static_cast<char>(0x80 | (p[0] & 0x3F))};
 }
 
-/// Reads an escape sequence ESC '[' digits-and-semicolons 'm' at `at` into `seq`.
-inline bool readEscape(std::string_view out, std::size_t& at, std::string_view& seq) {
-  if (out.substr(at, 2) != "\x1b[") return false;
-  std::size_t end = at + 2;
-  while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
-  if (end >= out.size() || out[end] != 'm') return false;
-  seq = out.substr(at, end + 1 - at);
-  at = end + 1;
-  return true;
+/// One letter per palette colour, in palette order (A for GRAY, N for NONE): how tests
+/// write each character's colour under it.
+inline constexpr std::string_view kColourLetters = "KRGYBMCWAON";
+static_assert(kColourLetters.size() == kPaletteSize);
+
+/// One frame of coloured output: the palette colour of its opening and the character.
+struct Frame {
+  std::uint8_t colour;
+  std::string_view character;
+};
+
+/// Reads coloured output back frame by frame: ESC "[" codes "m", one character, ESC "[0m".
+/// The character is read as one strict UTF-8 sequence right after the opening, not found by
+/// looking for the next escape, since an input byte may be ESC. Returns what is wrong with
+/// the output (an opening of no palette colour, a byte that is no character, a missing
+/// reset), empty when it is frames and nothing else; `frames` gets those read before that.
+inline Finding readFrames(std::string_view out, std::vector<Frame>& frames) {
+  frames.clear();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(out.data());
+  for (std::size_t at = 0; at < out.size();) {
+    const std::string where = " at output byte " + std::to_string(at);
+    std::size_t m = at + 2;
+    while (m < out.size() && ((out[m] >= '0' && out[m] <= '9') || out[m] == ';')) ++m;
+    if (out.substr(at, 2) != "\x1b[" || m >= out.size() || out[m] != 'm')
+      return "no opening" + where;
+    const std::string_view open = out.substr(at, m + 1 - at);
+    std::size_t colour = 0;
+    while (colour < kPaletteSize && possibleColors[colour].style.open() != open) ++colour;
+    if (colour == kPaletteSize) return "an opening of no palette colour" + where;
+    at = m + 1;
+    if (at >= out.size()) return "no character" + where;
+    const std::size_t len = strictLength(bytes + at, out.size() - at);
+    if (len == 1 && bytes[at] >= 0x80) return "a byte that is no character" + where;
+    frames.push_back({static_cast<std::uint8_t>(colour), out.substr(at, len)});
+    at += len;
+    if (out.substr(at, kReset.size()) != kReset) return "no reset" + where;
+    at += kReset.size();
+  }
+  return {};
 }
 
-/// Undoes what printing units writes: per character an escape that opens the colour of its
-/// first byte, the character and the reset, or the bare character where the colour never
-/// frames. The escapes are read unit by unit rather than stripped from the whole, since an
-/// input byte may be ESC.
+/// Undoes what printing units writes: per character the frame of the colour of its first
+/// byte, or the bare character with colour off.
 inline Finding readBack(std::string_view out, std::string_view text, const Units& units,
                         bool colorOn) {
-  std::size_t at = 0;
+  std::vector<Frame> frames;
+  if (colorOn) {
+    if (Finding f = readFrames(out, frames); !f.empty()) return f;
+  }
+  std::size_t at = 0, k = 0;
   const auto* data = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0, len = 0; i < text.size(); i += len) {
-    const std::string where =
-        " for the character at " + std::to_string(i) + ", output byte " + std::to_string(at);
-    const Style& style = possibleColors()[units.colors[i - units.begin].index].style;
-    const bool framed = colorOn && !style.neverColor;
-    std::string_view open, reset;
-    if (framed && !readEscape(out, at, open)) return "no opening escape" + where;
-    if (framed && open != style.open)
-      return "the escape " + std::string(open.substr(1)) + " opens another colour" + where;
+    const std::string where = " for the character at " + std::to_string(i);
     const std::string ch = writtenCharacter(data + i, text.size() - i, len);
-    if (out.substr(at, ch.size()) != ch) return "not the character of the input" + where;
-    at += ch.size();
-    if (framed && (!readEscape(out, at, reset) || reset != kReset)) return "no reset" + where;
+    if (!colorOn) {
+      if (out.substr(at, ch.size()) != ch) return "not the character of the input" + where;
+      at += ch.size();
+      continue;
+    }
+    if (k == frames.size()) return "no frame" + where;
+    if (frames[k].character != ch) return "not the character of the input" + where;
+    if (frames[k].colour != units.colors[i - units.begin].index)
+      return "the frame of another colour" + where;
+    ++k;
   }
-  if (at != out.size()) return std::to_string(out.size() - at) + " bytes past the last unit";
+  if (!colorOn && at != out.size())
+    return std::to_string(out.size() - at) + " bytes past the last unit";
+  if (colorOn && k != frames.size())
+    return std::to_string(frames.size() - k) + " frames past the last unit";
   return {};
 }
 
@@ -241,7 +340,8 @@ inline Finding readBack(std::string_view out, std::string_view text, const Units
 struct PassCase {
   std::size_t capacity = 2 * kUnitRoom;
   std::size_t window = 1;
-  bool colorOn = true;  // for the pass that paints and prints window by window
+  bool colorOn = true;      // for the pass that paints and prints window by window
+  std::size_t stretch = 0;  // how far the rules searched a stretch at a time read ahead
   std::vector<std::pair<std::string, std::uint8_t>> rules;  // pattern, palette index
   std::string text;
 };
@@ -263,6 +363,8 @@ inline PassCase splitPassInput(std::string_view input) {
   unsigned w = take();
   c.window = 1 + (w & 0x7F);
   c.colorOn = (w & 0x80) == 0;
+  // Far shorter stretches than the real ones, so that the texts here need many.
+  c.stretch = w % 5;
   std::size_t count = take() % (kMaxRules + 1);
   for (std::size_t r = 0; r < count; ++r) {
     auto clr = static_cast<std::uint8_t>(take() % kPaletteSize);
@@ -280,7 +382,7 @@ inline Stack<regColor> compileRules(const PassCase& c) {
   for (const auto& [source, clr] : c.rules) {
     regColor rule;
     if (!compilePattern(source, rule.re).empty()) continue;
-    rule.clr = newColorMust(possibleColors()[clr].name);
+    rule.clr = newColorMust(possibleColors[clr].name);
     rules.Push(std::move(rule));
   }
   return rules;
@@ -342,10 +444,14 @@ inline Finding checkPass(std::string_view input) {
     auto again = compileRules(c);
     std::size_t reached = 0;
     std::string streamed = rendered(c.capacity, [&](Output& o) {
-      paintAndPrint(again, c.text, o, c.colorOn, c.window, [&](std::size_t end) {
-        if (end <= reached || end > c.text.size()) throw Failure{"a window that does not advance"};
-        reached = end;
-      });
+      paintAndPrint(
+          again, c.text, o, c.colorOn, c.window,
+          [&](std::size_t end) {
+            if (end <= reached || end > c.text.size())
+              throw Failure{"a window that does not advance"};
+            reached = end;
+          },
+          c.stretch);
     });
     if (reached != c.text.size() && !c.text.empty())
       return "window by window, the pass stopped at " + std::to_string(reached);

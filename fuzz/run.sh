@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 jobs=${FUZZ_JOBS:-2}
 build=${BUILD_FUZZ:-build-fuzz}
-names=(config matcher pass)
+names=(config matcher pass stretch)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTINCT_FUZZ=ON -DTINCT_TESTS=OFF >/dev/null

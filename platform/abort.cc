@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/output.h"
+#include "tunables.h"
 #include "utf8.h"
 
 namespace tinct {
@@ -217,6 +218,24 @@ std::string shownInReport(std::string_view text) {
   std::string shown;
   Report report(shown);
   report.escaped(text);
+  return shown;
+}
+
+std::string shortenedForReport(std::string_view piece, std::string_view close) {
+  std::string shown;
+  if (piece.size() <= kQuotedPatternBytes) {
+    shown.append(piece);
+    shown.append(close);
+    return shown;
+  }
+  std::size_t cut = kQuotedPatternBytes;
+  while (cut > 0 && utf8::isContinuation(static_cast<unsigned char>(piece[cut]))) --cut;
+  shown.append(piece.substr(0, cut));
+  shown += "...";
+  shown.append(close);
+  shown += " (";
+  shown += std::to_string(piece.size());
+  shown += " bytes)";
   return shown;
 }
 

@@ -22,6 +22,12 @@ namespace tinct {
 /// `text` as a report shows it: what `panic` would escape, escaped.
 std::string shownInReport(std::string_view text);
 
+/// A pattern, a colour name or any other piece of a rule file as a report quotes it: whole
+/// when it is at most `kQuotedPatternBytes` long, followed by `close`; else its beginning,
+/// cut between characters, then "...", `close` and its length ("(1048576 bytes)"), so that
+/// a piece of megabytes does not fill the terminal with one line.
+std::string shortenedForReport(std::string_view piece, std::string_view close = "");
+
 /// Ends the run as a failed allocation does, from operator new or from a library that
 /// reports it: "out of memory", the trace then written with its names as they are, since
 /// demangling them would need the heap.

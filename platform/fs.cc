@@ -50,7 +50,7 @@ std::string sizeText(std::size_t n) {
 }
 
 [[noreturn]] void tooLarge(const std::string& path, std::size_t limit) {
-  panic(fileFailure("read", quotedName(path), EFBIG) + " (more than " + sizeText(limit) + ")");
+  panic(fileFailure("read", path, EFBIG) + " (more than " + sizeText(limit) + ")");
 }
 
 // Characters a shell takes as part of a plain word wherever they stand.
@@ -92,7 +92,7 @@ int openForReading(const std::string& path) {
 std::string fileFailure(std::string_view op, std::string_view path, int err) {
   std::string text(op);
   text += ' ';
-  text += path;
+  text += quotedName(path);
   text += ": ";
   std::string description = strerror(err);
   if (!description.empty())
@@ -134,16 +134,24 @@ std::string quotedName(std::string_view name) {
   return text;
 }
 
-int statError(const std::string& path) {
+FileStatus fileStatus(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? 0 : errno;
+  if (::stat(path.c_str(), &st) != 0) return {.error = errno};
+  return {.regular = S_ISREG(st.st_mode),
+          .device = static_cast<std::uint64_t>(st.st_dev),
+          .inode = static_cast<std::uint64_t>(st.st_ino),
+          .size = static_cast<std::uint64_t>(st.st_size)};
 }
 
-bool isSameNonEmptyFile(const std::string& path, int fd) {
-  struct stat in, out;
-  if (::stat(path.c_str(), &in) != 0 || ::fstat(fd, &out) != 0) return false;
-  return S_ISREG(in.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino &&
-         in.st_size > 0;
+int statError(const std::string& path) {
+  return fileStatus(path).error;
+}
+
+bool isSameNonEmptyFile(const FileStatus& file, int fd) {
+  struct stat out;
+  if (file.error != 0 || ::fstat(fd, &out) != 0) return false;
+  return file.regular && file.device == static_cast<std::uint64_t>(out.st_dev) &&
+         file.inode == static_cast<std::uint64_t>(out.st_ino) && file.size > 0;
 }
 
 std::size_t inputReadLimit() {
@@ -157,11 +165,15 @@ std::size_t inputReadLimit() {
 
 std::string readWholeFile(const std::string& path, std::size_t limit) {
   Fd fd(openForReading(path));
+  return readWholeFile(fd.get(), path, limit);
+}
+
+std::string readWholeFile(int fd, const std::string& path, std::size_t limit) {
   // One byte beyond the limit is the most ever read: it tells a file that holds more.
   const std::size_t most = limit == SIZE_MAX ? limit : limit + 1;
   struct stat st;
   std::size_t expected = 0;
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
     if (static_cast<std::uintmax_t>(st.st_size) > limit) tooLarge(path, limit);
     expected = static_cast<std::size_t>(st.st_size);
   }
@@ -173,13 +185,52 @@ std::string readWholeFile(const std::string& path, std::size_t limit) {
   for (;;) {
     if (used > limit) tooLarge(path, limit);
     if (used == data.size()) data.resize(data.size() > most / 2 ? most : data.size() * 2);
-    std::size_t n = readSome(fd.get(), path, data.data() + used, data.size() - used);
+    std::size_t n = readSome(fd, path, data.data() + used, data.size() - used);
     if (n == 0) break;
     used += n;
   }
   // Not shrunk to fit: that would copy the whole file once more for one spare byte.
   data.resize(used);
   return data;
+}
+
+namespace {
+
+// What a file that is no regular one is, as a report names it.
+const char* kindOfFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "is a FIFO";
+  if (S_ISCHR(mode)) return "is a character device";
+  if (S_ISBLK(mode)) return "is a block device";
+  if (S_ISSOCK(mode)) return "is a socket";
+  return "is of an unknown kind";
+}
+
+// Aborts unless `st` is a regular file's status; a directory gets the wording a read of it
+// would give.
+void mustBeRegular(const struct stat& st, const std::string& path) {
+  if (S_ISREG(st.st_mode)) return;
+  if (S_ISDIR(st.st_mode)) panic(fileFailure("read", path, EISDIR));
+  panic("read " + quotedName(path) + ": " + kindOfFile(st.st_mode) + ", not a regular file");
+}
+
+}  // namespace
+
+std::string readWholeRegularFile(const std::string& path, std::size_t limit) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) panic(fileFailure("stat", path, errno));
+  mustBeRegular(st, path);
+  // Not blocking, so that a FIFO put in its place meanwhile cannot hold the open until a
+  // writer comes; a terminal opened so does not become the controlling one. The status is
+  // then asked again of what was opened.
+  int raw;
+  do {
+    raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (raw < 0 && errno == EINTR);
+  if (raw < 0) panic(fileFailure("open", path, errno));
+  Fd fd(raw);
+  if (::fstat(fd.get(), &st) != 0) panic(fileFailure("stat", path, errno));
+  mustBeRegular(st, path);
+  return readWholeFile(fd.get(), path, limit);
 }
 
 namespace {

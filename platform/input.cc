@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -15,11 +16,14 @@ namespace tinct {
 namespace {
 
 // The one mapping a run has, for the handler of SIGBUS, which a shrunken file raises on a
-// page it no longer has.
+// page it no longer has, and a file that cannot be read (a disk's I/O error, a page the
+// kernel could not fill) on a page it still has.
 char* volatile regionBegin = nullptr;
 volatile std::size_t regionLength = 0;
+volatile int regionFd = -1;
 std::uintptr_t pageSize = 4096;
 volatile sig_atomic_t pageLost = 0;
+volatile sig_atomic_t pageUnreadable = 0;  // a page lost while the file still covered it
 
 // mmap is not among the calls POSIX promises safe in a handler, but on Linux it is the
 // bare system call, which takes no lock and touches no state of the process's own that
@@ -35,6 +39,13 @@ void onBusError(int, siginfo_t* info, void*) {
     // A page of zeros in its place lets the faulting read finish; the pass learns of it
     // before it writes anything that was read there.
     char* page = at - (reinterpret_cast<std::uintptr_t>(at) & (pageSize - 1));
+    // Asked now, at the fault, what the file holds: the size it has later tells nothing of
+    // why the page was missing then.
+    struct stat st;
+    const auto offset = static_cast<std::size_t>(std::max(page, begin) - begin);
+    if (::fstat(regionFd, &st) == 0 && st.st_size > 0 &&
+        static_cast<std::size_t>(st.st_size) > offset)
+      pageUnreadable = 1;
     if (::mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
         MAP_FAILED) {
       pageLost = 1;
@@ -47,11 +58,13 @@ void onBusError(int, siginfo_t* info, void*) {
   errno = saved;
 }
 
-void watchRegion(char* begin, std::size_t length) {
+void watchRegion(char* begin, std::size_t length, int fd) {
   pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   regionLength = length;
+  regionFd = fd;
   regionBegin = begin;
   pageLost = 0;
+  pageUnreadable = 0;
   struct sigaction action {};
   action.sa_sigaction = onBusError;
   action.sa_flags = SA_SIGINFO;
@@ -68,24 +81,24 @@ void unwatchRegion() {
 }  // namespace
 
 InputFile::InputFile(const std::string& path) : path_(path) {
+  // Opened once, and asked once what it is, so that what is mapped or read is the file
+  // that was asked about.
+  fd_ = openForReading(path);
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    fd_ = openForReading(path);
-    if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-      const auto length = static_cast<std::size_t>(st.st_size);
-      void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd_, 0);
-      if (map != MAP_FAILED) {
-        // Read front to back, once for the check of the text and then by the patterns.
-        ::madvise(map, length, MADV_SEQUENTIAL);
-        map_ = map;
-        mapLength_ = length;
-        bytes_ = std::string_view(static_cast<const char*>(map), length);
-        watchRegion(static_cast<char*>(map), length);
-        return;
-      }
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    const auto length = static_cast<std::size_t>(st.st_size);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map != MAP_FAILED) {
+      // Read front to back, once for the check of the text and then by the patterns.
+      ::madvise(map, length, MADV_SEQUENTIAL);
+      map_ = map;
+      mapLength_ = length;
+      bytes_ = std::string_view(static_cast<const char*>(map), length);
+      watchRegion(static_cast<char*>(map), length, fd_);
+      return;
     }
   }
-  owned_ = readWholeFile(path, inputReadLimit());
+  owned_ = readWholeFile(fd_, path, inputReadLimit());
   bytes_ = owned_;
 }
 
@@ -105,8 +118,9 @@ bool InputFile::shrankBelow(std::size_t end) const {
   return static_cast<std::size_t>(st.st_size) < end;
 }
 
-std::string InputFile::shrinkFailure() const {
-  return "read " + path_ + ": the file shrank while it was read";
+std::string InputFile::readFailure() const {
+  if (pageUnreadable) return fileFailure("read", path_, EIO);
+  return "read " + quotedName(path_) + ": the file shrank while it was read";
 }
 
 }  // namespace tinct

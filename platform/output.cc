@@ -12,19 +12,11 @@
 namespace tinct {
 namespace {
 
-// Returns 0 or the errno of the first refused write.
+// Returns 0 or the errno of the first refused write. A signal that ends the run waits for
+// the rest of the frame it cuts, not for the rest of the buffer: a terminal that stopped
+// reading could hold that back for ever.
 int writeAll(int fd, const char* p, std::size_t n) {
-  const WholeWrite whole(n);  // a signal that ends the run waits for the rest of the buffer
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return 0;
+  return writeFrames(fd, std::string_view(p, n));
 }
 
 }  // namespace

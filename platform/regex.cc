@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/abort.h"
 #include "tunables.h"
 #include "utf8.h"
 
@@ -22,30 +23,9 @@ RE2::Options patternOptions() {
   return options;
 }
 
-// A pattern or a piece of one as a report shows it: whole when short; else its beginning,
-// cut between characters, then "..." and its length, so that a pattern of megabytes does
-// not fill the terminal with one line.
-std::string shortened(std::string_view piece, std::string_view close = "") {
-  std::string shown;
-  if (piece.size() <= kQuotedPatternBytes) {
-    shown.append(piece);
-    shown.append(close);
-    return shown;
-  }
-  std::size_t cut = kQuotedPatternBytes;
-  while (cut > 0 && (static_cast<unsigned char>(piece[cut]) & 0xC0) == 0x80) --cut;
-  shown.append(piece.substr(0, cut));
-  shown += "...";
-  shown.append(close);
-  shown += " (";
-  shown += std::to_string(piece.size());
-  shown += " bytes)";
-  return shown;
-}
-
 std::string quoted(std::string_view piece) {
   std::string shown = "`";
-  shown += shortened(piece, "`");
+  shown += shortenedForReport(piece, "`");
   return shown;
 }
 
@@ -58,6 +38,10 @@ Pattern& Pattern::operator=(Pattern&&) noexcept = default;
 
 const std::string& Pattern::source() const {
   return re_->pattern();
+}
+
+std::size_t Pattern::programSize() const {
+  return static_cast<std::size_t>(std::max(re_->ProgramSize(), 0));
 }
 
 std::size_t defaultPatternMemory() {
@@ -95,33 +79,109 @@ std::string compilePattern(std::string_view source, Pattern& out, std::size_t me
       }
     } else {
       text.append(error, 0, at);
-      text += shortened(arg);
+      text += shortenedForReport(arg);
       text.append(error, at + arg.size());
     }
     return text;
   }
   out.re_ = std::move(re);
+  out.reach_ = reachOf(source);
   return {};
 }
 
 std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject) {
   std::vector<bool> found(patterns.size(), true);
+  if (patterns.empty()) return found;
+  // Asked in one set while it fits in its memory, else in two halves, each a pass of its
+  // own: many rules cost one pass where they can, never a pass each but for the ones
+  // that fit in no set.
+  auto halves = [&] {
+    if (patterns.size() == 1) return found;
+    const auto mid = patterns.begin() + static_cast<std::ptrdiff_t>(patterns.size() / 2);
+    std::vector<bool> first = haveMatches({patterns.begin(), mid}, subject);
+    const std::vector<bool> second = haveMatches({mid, patterns.end()}, subject);
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  };
   RE2::Options options = patternOptions();
   options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
   RE2::Set set(options, RE2::UNANCHORED);
   for (const Pattern* p : patterns) {
-    if (set.Add(p->re_->pattern(), nullptr) < 0) return found;
+    if (set.Add(p->re_->pattern(), nullptr) < 0) return halves();
   }
-  if (!set.Compile()) return found;
+  if (!set.Compile()) return halves();
   const std::string_view text = subject.text();
   std::vector<int> matched;
   RE2::Set::ErrorInfo info{};
   if (!set.Match(re2::StringPiece(text.data(), text.size()), &matched, &info)) {
-    if (info.kind != RE2::Set::kNoError) return found;
+    if (info.kind != RE2::Set::kNoError) return halves();
   }
   found.assign(patterns.size(), false);
   for (int i : matched) found[static_cast<std::size_t>(i)] = true;
   return found;
+}
+
+struct StretchSet::Engine {
+  explicit Engine(const RE2::Options& options) : set(options, RE2::UNANCHORED) {}
+  RE2::Set set;
+  std::vector<int> matched;
+};
+
+StretchSet::StretchSet(const std::vector<Matcher*>& matchers,
+                       const std::vector<const Pattern*>& patterns, const Subject& subject,
+                       std::size_t stretch)
+    : matchers_(matchers), out_(matchers.size(), false), subject_(subject), stretch_(stretch) {
+  RE2::Options options = patternOptions();
+  options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
+  auto engine = std::make_unique<Engine>(options);
+  for (const Pattern* p : patterns) {
+    if (engine->set.Add(p->re_->pattern(), nullptr) < 0) return;
+  }
+  if (!engine->set.Compile()) return;
+  set_ = std::move(engine);
+}
+
+StretchSet::~StretchSet() = default;
+
+void StretchSet::cover(std::size_t before) {
+  const std::string_view text = subject_.text();
+  const std::size_t n = text.size();
+  while (set_ != nullptr && from_ < n && subject_.toInput(from_) < before) {
+    const std::size_t want = from_ + stretch_;
+    // Each rule's own stretch for starts up to `want`; the scan reads them all, and one
+    // byte before, so that a boundary or a line start at the first byte sees its context.
+    // A rule whose stretch would reach the text's end (a long last line) searches the rest
+    // on its own, and the scan goes on for the others.
+    std::vector<std::size_t> last(matchers_.size(), n);
+    std::size_t end = want, left = 0;
+    for (std::size_t k = 0; k < matchers_.size(); ++k) {
+      std::size_t stop = n;
+      if (!out_[k] && !matchers_[k]->stretchFrom(want, last[k], stop)) out_[k] = true;
+      if (out_[k]) continue;
+      end = std::max(end, stop);
+      ++left;
+    }
+    if (left == 0) {
+      set_.reset();
+      return;
+    }
+    const std::size_t begin = from_ > 0 ? from_ - 1 : 0;
+    RE2::Set::ErrorInfo info{};
+    set_->matched.clear();
+    const bool any =
+        set_->set.Match(re2::StringPiece(text.data() + begin, end - begin), &set_->matched, &info);
+    if (!any && info.kind != RE2::Set::kNoError) {
+      set_.reset();  // out of memory: the rules search on their own
+      return;
+    }
+    std::vector<bool> found(matchers_.size(), false);
+    for (int i : set_->matched) found[static_cast<std::size_t>(i)] = true;
+    // A rule with no match in the scanned text has none starting from `from_` to its
+    // `last`: every way through from there lies within the scan.
+    for (std::size_t k = 0; k < matchers_.size(); ++k)
+      if (!found[k] && !out_[k]) matchers_[k]->skip(from_, last[k]);
+    from_ = want + 1;
+  }
 }
 
 bool Matcher::matchesWithin(std::size_t limit) const {
@@ -132,18 +192,99 @@ bool Matcher::matchesWithin(std::size_t limit) const {
                    0);
 }
 
-Matcher::Matcher(const Pattern& pattern, const Subject& subject)
-    : re_(*pattern.re_), subject_(subject) {}
+Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch)
+    : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject), stretch_(stretch) {}
 
-bool Matcher::next(std::size_t& start, std::size_t& end) {
+bool Matcher::stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop) {
+  const std::string_view text = subject_.text();
+  const std::size_t n = text.size();
+  if (want >= n) return false;
+  last = stop = n;
+  if (reach_.longest != Reach::kUnbounded && reach_.longest < n - want) {
+    last = want;
+    stop = want + reach_.longest + 1;
+  }
+  // Too few newlines from an earlier `want` on are too few from any later one: a long last
+  // line is read for them once, not at every search.
+  if (stop == n && want >= openFrom_) return false;
+  if (reach_.newlines != Reach::kUnbounded) {
+    // A way through that may take k newlines ends, from any start up to the first newline
+    // at or after `want`, at the (k+1)-th newline from there at the latest.
+    std::size_t at = want, first = n;
+    for (std::size_t k = 0; k <= reach_.newlines && at < stop; ++k) {
+      const void* nl = std::memchr(text.data() + at, '\n', stop - at);
+      if (nl == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(nl) - text.data());
+      if (k == 0) first = at;
+      if (k == reach_.newlines) {
+        last = first;
+        stop = at + 1;
+      }
+      ++at;
+    }
+  }
+  if (stop == n) openFrom_ = std::min(openFrom_, want);
+  return stop < n;
+}
+
+void Matcher::skip(std::size_t from, std::size_t last) {
+  if (pos_ >= from && pos_ <= last) pos_ = last + 1;
+}
+
+bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
   const std::string_view text = subject_.text();
   const re2::StringPiece whole(text.data(), text.size());
   const std::size_t n = text.size();
+  re2::StringPiece m;
+  auto found = [&] {
+    s = static_cast<std::size_t>(m.data() - whole.data());
+    e = s + m.size();
+    return true;
+  };
+  if (reach_.startOnly) {
+    // No match starts past the text's first byte, so one search decides.
+    done_ = pos_ > 0 || !re_.Match(whole, 0, n, RE2::ANCHOR_START, &m, 1);
+    return !done_ && found();
+  }
+  const bool windowed = reach_.newlines != Reach::kUnbounded || reach_.longest != Reach::kUnbounded;
+  while (windowed && before != kAnywhere) {
+    // Every match from here on starts at or after pos_, in the input at or after what
+    // pos_ maps to.
+    if (subject_.toInput(pos_) >= before) return false;
+    // The stretch [pos_, stop) is searched; a match found there is the whole search's when
+    // it starts at or before `last`, since every way through the pattern from there ends
+    // before `stop`, its assertions too looking at no byte past the stretch.
+    // The stretch holds for any start from pos_ to its `last`: the one worked out before
+    // serves again while it still reaches as far as the caller needs.
+    if (last_ == kAnywhere || pos_ > last_ || last_ < std::min(before, n)) {
+      const std::size_t want = std::max(pos_, std::min(before, n)) + stretch_;
+      if (!stretchFrom(want, last_, stop_)) {
+        last_ = kAnywhere;
+        break;
+      }
+    }
+    if (re_.Match(whole, pos_, stop_, RE2::UNANCHORED, &m, 1) &&
+        static_cast<std::size_t>(m.data() - whole.data()) <= last_)
+      return found();
+    // None starts in [pos_, last]: from just after it, the whole search finds the same.
+    pos_ = last_ + 1;
+  }
+  if (!re_.Match(whole, pos_, n, RE2::UNANCHORED, &m, 1)) {
+    done_ = true;
+    return false;
+  }
+  return found();
+}
+
+bool Matcher::next(std::size_t& start, std::size_t& end, std::size_t before) {
+  const std::string_view text = subject_.text();
+  const std::size_t n = text.size();
   while (!done_) {
-    re2::StringPiece m;
-    if (!re_.Match(whole, pos_, n, RE2::UNANCHORED, &m, 1)) break;
-    std::size_t s = static_cast<std::size_t>(m.data() - whole.data());
-    std::size_t e = s + m.size();
+    std::size_t s = 0, e = 0;
+    if (!search(before, s, e)) {
+      if (!done_) return false;  // none before `before`; the rest is still to be found
+      break;
+    }
     if (e > s) {
       pos_ = e;
       start = subject_.toInput(s);
@@ -156,7 +297,7 @@ bool Matcher::next(std::size_t& start, std::size_t& end) {
     }
     // An empty match inside a character is an artefact of searching bytes, not a place
     // between characters: step over the byte and do not let it hide the next match.
-    bool inside = s < n && (static_cast<unsigned char>(text[s]) & 0xC0) == 0x80;
+    bool inside = s < n && utf8::isContinuation(static_cast<unsigned char>(text[s]));
     if (s >= n)
       done_ = true;
     else

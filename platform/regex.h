@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/reach.h"
 #include "subject.h"
+#include "tunables.h"
 
 namespace re2 {
 class RE2;
@@ -26,12 +28,19 @@ class Pattern {
   explicit operator bool() const { return re_ != nullptr; }
   /// The pattern as written in the rule file.
   const std::string& source() const;
+  /// How large the compiled program is, in the engine's instructions: what compiling it
+  /// cost, in time about a microsecond each here, and about what its searches will.
+  std::size_t programSize() const;
+  /// How far its matches can reach, as read off the pattern when it was compiled.
+  const Reach& reach() const { return reach_; }
 
  private:
   friend std::string compilePattern(std::string_view, Pattern&, std::size_t);
   friend class Matcher;
+  friend class StretchSet;
   friend std::vector<bool> haveMatches(const std::vector<const Pattern*>&, const Subject&);
   std::unique_ptr<re2::RE2> re_;
+  Reach reach_;
 };
 
 /// The engine's own bound on what one pattern takes: its program and its caches.
@@ -47,28 +56,94 @@ std::string compilePattern(std::string_view source, Pattern& out,
                            std::size_t memory = defaultPatternMemory());
 
 /// For each pattern, whether it has any match at all in the subject's text, found in one
-/// pass for all of them. Every answer is true where the engine cannot tell within its
-/// memory, so a false one is certain.
+/// pass for all of them where they fit in one set within `kMatchSetMemory`, else in a pass
+/// for each half, and so on. Every answer is true where the engine cannot tell within its
+/// memory even for that pattern alone, so a false one is certain.
 std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject);
+
+class Matcher;
+
+/// Rare rules searched a stretch at a time, asked together in one scan of each stretch
+/// whether each has a match there at all, so that a rule's own searches are spared the
+/// stretches without one. Only a speed-up: a stretch the set cannot scan within its memory
+/// tells nothing, and the rules search it themselves.
+class StretchSet {
+ public:
+  /// `matchers` must be of patterns searched a stretch at a time, and outlive the set.
+  StretchSet(const std::vector<Matcher*>& matchers, const std::vector<const Pattern*>& patterns,
+             const Subject& subject, std::size_t stretch = kSearchStretch);
+  ~StretchSet();
+  StretchSet(const StretchSet&) = delete;
+  StretchSet& operator=(const StretchSet&) = delete;
+
+  /// Scans stretch after stretch until they reach the input offset `before`.
+  void cover(std::size_t before);
+
+ private:
+  struct Engine;  // the engine's set, kept out of sight
+  std::vector<Matcher*> matchers_;
+  std::vector<bool> out_;  // matchers left to search the rest on their own
+  std::unique_ptr<Engine> set_;
+  const Subject& subject_;
+  std::size_t stretch_;
+  std::size_t from_ = 0;  // text offset where the next stretch starts
+};
 
 /// Finds the successive matches of a pattern: leftmost-first; after a non-empty match the
 /// search goes on at its end, after an empty one a character further; an empty match right
 /// where the previous one ended does not count. Every search sees the whole text, so
 /// anchors and word boundaries see the real context.
+///
+/// A pattern whose matches cannot reach far (see `Reach`) is searched a stretch at a time:
+/// up to a line end or a bounded length past where the caller needs to know, and a match
+/// is taken only where it starts far enough before the stretch's end that no way through
+/// the pattern from there can leave it; the matches are exactly those of searching the
+/// whole rest of the text each time (docs/matching.md).
 class Matcher {
  public:
-  Matcher(const Pattern& pattern, const Subject& subject);
+  /// No bound on where the caller needs the next match.
+  static constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
 
-  /// The next match as input offsets [start, end); false when there is none.
-  bool next(std::size_t& start, std::size_t& end);
+  /// `stretch`: how far past where the caller needs to know a search reads at least, for
+  /// a pattern searched a stretch at a time (the tests make it small).
+  Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch = kSearchStretch);
+
+  /// The next match as input offsets [start, end); false when there is none, or, given
+  /// `before`, when none starts before that input offset (`finished()` tells which; the
+  /// next call goes on from where this one stopped). A match starting at or after `before`
+  /// may still be returned.
+  bool next(std::size_t& start, std::size_t& end, std::size_t before = kAnywhere);
+
+  /// Whether the matches are all found.
+  bool finished() const { return done_; }
+
+  /// For a pattern searched a stretch at a time: the stretch that a need to know about
+  /// matches starting up to the text offset `want` calls for. Every way through the
+  /// pattern from a start at or before `last` ends before `stop`, so a search of the text
+  /// up to `stop` finds each such start's match as the whole search does. False when the
+  /// stretch would reach the text's end.
+  bool stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop);
+
+  /// Told that no match starts in the text offsets [from, last]: the next search, when it
+  /// would start there, starts after them.
+  void skip(std::size_t from, std::size_t last);
 
   /// Whether a match lies wholly within the `limit` bytes of the text from where the next
   /// search starts: a look at a stretch, which never reads on to the end of the file.
   bool matchesWithin(std::size_t limit) const;
 
  private:
+  // The next match's text offsets from pos_ on, exactly as a search of the whole rest of
+  // the text finds it; false when there is none, or none that starts before the input
+  // offset `before` (done_ tells which).
+  bool search(std::size_t before, std::size_t& s, std::size_t& e);
+
   const re2::RE2& re_;
+  const Reach reach_;  // a copy: the pattern may move, its compiled program does not
   const Subject& subject_;
+  std::size_t stretch_;
+  std::size_t last_ = kAnywhere, stop_ = 0;  // the stretch last searched, if any
+  std::size_t openFrom_ = kAnywhere;         // from here on, every stretch reaches the text's end
   std::size_t pos_ = 0;
   std::size_t prevEnd_ = static_cast<std::size_t>(-1);  // in input offsets
   bool done_ = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,10 +21,11 @@ namespace {
 
 constexpr std::string_view kCoreTagPrefix = "tag:yaml.org,2002:";
 
-// libyaml rescans every open flow level for each token it reads, so its cost grows with the
-// square of the nesting; no rule file nests anywhere near this, and stopping here keeps a
-// hostile one cheap.
-constexpr std::size_t kMaxDepth = 10000;
+// libyaml rescans every open flow level for each token it reads, so a file's cost grows with
+// its length times its nesting: a rule file as long as the read limit made of one list 500
+// deep holding two million items took 5.5 s to read here, 100 deep 1.5 s. No rule file
+// nests deeper than three, and stopping here keeps a hostile one cheap.
+constexpr std::size_t kMaxDepth = 100;
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -176,26 +178,26 @@ Kind resolveScalar(const yaml_event_t& event, const std::string& s) {
   return resolvePlain(s);
 }
 
+// Per kind, in the enum's order: the tag a YAML reader's report gives it, and the name a
+// type mismatch calls it by.
+struct KindNames {
+  const char* tag;
+  const char* name;
+};
+constexpr KindNames kKindNames[] = {
+    {"str", "text"},
+    {"null", "null"},
+    {"bool", "a boolean"},
+    {"int", "an integer"},
+    {"float", "a floating-point number"},
+    {"merge", "a merge key"},
+    {"seq", "a list"},
+    {"map", "a mapping"},
+};
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(Kind::Mapping) + 1);
+
 const char* tagName(Kind kind) {
-  switch (kind) {
-    case Kind::Text:
-      return "str";
-    case Kind::Null:
-      return "null";
-    case Kind::Bool:
-      return "bool";
-    case Kind::Int:
-      return "int";
-    case Kind::Float:
-      return "float";
-    case Kind::Merge:
-      return "merge";
-    case Kind::List:
-      return "seq";
-    case Kind::Mapping:
-      return "map";
-  }
-  return "str";
+  return kKindNames[static_cast<std::size_t>(kind)].tag;
 }
 
 // The 1-based line holding byte `offset` of `text`, its breaks counted as libyaml counts
@@ -265,8 +267,9 @@ struct Frame {
 
 class Decoder {
  public:
-  explicit Decoder(std::string_view text)
+  Decoder(std::string_view text, const std::function<void(Entry&&)>& onEntry)
       : text_(text),
+        onEntry_(onEntry),
         // Without aliases the texts handed out never outgrow the input, so only a file
         // that multiplies a long scalar through aliases comes near this.
         textBudget_(1024 * 1024 + 8 * text.size()) {
@@ -279,7 +282,7 @@ class Decoder {
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
 
-  std::string run(std::vector<Entry>& entries) {
+  std::string run() {
     while (true) {
       yaml_event_t event;
       if (!yaml_parser_parse(&parser_, &event)) return parseFailure();
@@ -320,12 +323,11 @@ class Decoder {
       if (!failure.empty()) return failure;
       if (done) break;
     }
-    if (problems_.empty()) {
-      entries = std::move(entries_);
-      return {};
-    }
+    if (problemCount_ == 0) return {};
     std::string out = "yaml: unmarshal errors:";
     for (const auto& p : problems_) out += "\n  " + p;
+    if (problemCount_ > problems_.size())
+      out += "\n  and " + std::to_string(problemCount_ - problems_.size()) + " more";
     return out;
   }
 
@@ -356,11 +358,14 @@ class Decoder {
   }
 
   void cannotUnmarshal(const Node& n, const char* into) {
+    // Only the listed ones are worded; the rest are counted.
+    if (++problemCount_ > kListedProblems) return;
     std::string out = "line " + std::to_string(n.line) + ": cannot unmarshal !!" + tagName(n.kind);
     if (n.kind != Kind::List && n.kind != Kind::Mapping) {
       out += " `";
-      out += shownInReport(emit(n).text);  // the problems are lines of one report
-      out += "`";
+      // The problems are lines of one report, each quoting at most the beginning of a long
+      // scalar, as a long pattern is quoted.
+      out += shownInReport(shortenedForReport(emit(n).text, "`"));
     }
     out += " into a rule ";
     out += into;
@@ -445,12 +450,12 @@ class Decoder {
     if (f.role == Role::RootList) {
       switch (s.self.kind) {
         case Kind::Mapping:
-          entries_.push_back({emit(s.key), emit(s.value)});
+          onEntry_({emit(s.key), emit(s.value)});
           break;
         case Kind::Null: {
           // The item stands for an entry with nothing in it, not for a key spelled "~".
           Value none{Kind::Null, "", s.self.line};
-          entries_.push_back({none, none});
+          onEntry_({none, none});
           break;
         }
         default:
@@ -472,15 +477,16 @@ class Decoder {
     f.atValue = false;
     if (f.slot == 1) f.summary.key = s.self;
     if (f.slot == 2) f.summary.value = s.self;
-    if (f.role == Role::RootMapping) entries_.push_back({emit(f.pendingKey), emit(s.self)});
+    if (f.role == Role::RootMapping) onEntry_({emit(f.pendingKey), emit(s.self)});
   }
 
   std::string_view text_;
+  const std::function<void(Entry&&)>& onEntry_;
   yaml_parser_t parser_;
   std::vector<Frame> stack_;
   std::unordered_map<std::string, Summary> anchors_;
-  std::vector<Entry> entries_;
-  std::vector<std::string> problems_;
+  std::vector<std::string> problems_;  // the first kListedProblems
+  std::size_t problemCount_ = 0;
   bool rootSeen_ = false;
   std::size_t depth_ = 0;
   long long textBudget_;
@@ -488,32 +494,21 @@ class Decoder {
 
 }  // namespace
 
+std::string decodeEntries(std::string_view text, const std::function<void(Entry&&)>& onEntry) {
+  Decoder decoder(text, onEntry);
+  return decoder.run();
+}
+
 std::string decodeEntries(std::string_view text, std::vector<Entry>& entries) {
   entries.clear();
-  Decoder decoder(text);
-  return decoder.run(entries);
+  std::string failure =
+      decodeEntries(text, [&entries](Entry&& entry) { entries.push_back(std::move(entry)); });
+  if (!failure.empty()) entries.clear();
+  return failure;
 }
 
 const char* kindName(Kind kind) {
-  switch (kind) {
-    case Kind::Text:
-      return "text";
-    case Kind::Null:
-      return "null";
-    case Kind::Bool:
-      return "a boolean";
-    case Kind::Int:
-      return "an integer";
-    case Kind::Float:
-      return "a floating-point number";
-    case Kind::Merge:
-      return "a merge key";
-    case Kind::List:
-      return "a list";
-    case Kind::Mapping:
-      return "a mapping";
-  }
-  return "text";
+  return kKindNames[static_cast<std::size_t>(kind)].name;
 }
 
 }  // namespace tinct::yaml

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,19 @@ struct Entry {
   Value value;
 };
 
-/// Decodes the first document of `text`. On success fills `entries` and returns an empty
-/// string; otherwise returns the reader's failure text, starting "yaml: ".
+/// The most problems an unmarshal report lists, one a line; beyond them it says how many
+/// more there are, so that a file of millions of bad items still gives a report a person
+/// reads.
+inline constexpr std::size_t kListedProblems = 20;
+
+/// Decodes the first document of `text`, handing each entry to `onEntry` as soon as it is
+/// read, in document order; the decoder keeps none of them. Returns an empty string when the
+/// document decodes, otherwise the reader's failure text, starting "yaml: ": a syntax error,
+/// or once the whole document is read, the unmarshal problems. Entries handed out before a
+/// failure are then not the file's rules.
+std::string decodeEntries(std::string_view text, const std::function<void(Entry&&)>& onEntry);
+
+/// The same, gathering the entries: on success fills `entries`, on failure leaves it empty.
 std::string decodeEntries(std::string_view text, std::vector<Entry>& entries);
 
 /// "an integer", "a boolean", "null", "a list", ...: the kind as a failure text names it.

@@ -1,12 +1,19 @@
 // The command line as a user meets it: the built binary in a scratch working directory.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/harness.h"
 
@@ -64,6 +71,7 @@ TEST_F(CliTest, FailuresReportOnStandardErrorWithStatusTwoAndWriteNothing) {
     // The report goes on with a trace of the calls.
     EXPECT_GT(r.err.size(), c.firstErrLine.size() + 1);
   }
+  TINCT_SKIP_IF_CASES_LEFT_OUT();
 }
 
 TEST_F(CliTest, WithoutRuleFileCopiesEveryByteUnchanged) {
@@ -161,6 +169,7 @@ TEST_F(CliTest, RuleFileThatCannotBeThereIsNoRuleFile) {
     EXPECT_EQ(r.out, c.firstErrLine.empty() ? "plain notes\n" : "");
     ::chmod((d.path() + "/config").c_str(), 0755);  // for the clean-up
   }
+  TINCT_SKIP_IF_CASES_LEFT_OUT();
 }
 
 TEST_F(CliTest, WriteFailuresAreFailures) {
@@ -202,14 +211,17 @@ TEST_F(CliTest, FailureTextsAreHarmlessToATerminal) {
   };
   const std::string notDir = ": not a directory";
   const std::vector<EscapeCase> cases = {
+      // A name is shown as a shell reads it back, its control characters spelt out.
       {"newline and escape in a name", "notes.txt/a\nb\x1b[31mc", "",
-       "panic: stat notes.txt/a\\nb\\x1b[31mc" + notDir},
+       "panic: stat 'notes.txt/a'$'\\n''b'$'\\033''[31mc'" + notDir},
       {"tab, carriage return, DEL", "notes.txt/a\tb\rc\x7f", "",
-       "panic: stat notes.txt/a\\tb\\x0dc\\x7f" + notDir},
+       "panic: stat 'notes.txt/a'$'\\t''b'$'\\r''c'$'\\177'" + notDir},
       {"C1 control and a byte that is not UTF-8", "notes.txt/\xC2\x9Bn\xE9", "",
        "panic: stat notes.txt/\\xc2\\x9bn\\xe9" + notDir},
-      {"ordinary names stay as they are", "notes.txt/caf\xC3\xA9 back\\slash $x", "",
-       "panic: stat notes.txt/caf\xC3\xA9 back\\slash $x" + notDir},
+      {"a name a shell would split is quoted", "notes.txt/caf\xC3\xA9 back\\slash $x", "",
+       "panic: stat 'notes.txt/caf\xC3\xA9 back\\slash $x'" + notDir},
+      {"a plain name stays as it is", "notes.txt/caf\xC3\xA9-1.c", "",
+       "panic: stat notes.txt/caf\xC3\xA9-1.c" + notDir},
       {"escape in a rule file", "notes.rul", "'a': \"RED\\e[5m\"\n",
        "panic: Invalid color: RED\\x1b[5m"},
       {"bidirectional override in a rule file", "notes.rul", "'a': \"RED\\u202E\"\n",
@@ -350,6 +362,78 @@ TEST_F(HighlightCliTest, RuleFileFaultsComeFirstAndBeforeAnyOutput) {
       EXPECT_EQ(r.out, "");
     }
   }
+  TINCT_SKIP_IF_CASES_LEFT_OUT();
+}
+
+// A rule file is a regular file: a FIFO, a device or a socket in its place is refused before
+// anything is read from it, where reading would wait for a writer or for the keyboard; a
+// link that leads nowhere is no rule file, and the input is copied as it is.
+TEST_F(HighlightCliTest, RuleFileThatIsNoRegularFileIsRefusedBeforeAnythingIsRead) {
+  const std::string ruleFile = dir.path() + "/config/txt.conf";
+  struct KindCase {
+    const char* name;
+    std::function<void()> make;
+    std::string firstErrLine;  // empty: no rule file
+  };
+  int socketFd = -1;
+  const std::vector<KindCase> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(ruleFile.c_str(), 0644), 0); },
+       "panic: read config/txt.conf: is a FIFO, not a regular file"},
+      {"a link to a terminal-like device", [&] { ::symlink("/dev/null", ruleFile.c_str()); },
+       "panic: read config/txt.conf: is a character device, not a regular file"},
+      {"a socket",
+       [&] {
+         socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+         ASSERT_GE(socketFd, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         // Relative, as a socket's path must be short.
+         const std::string name = "config/txt.conf";
+         std::copy(name.begin(), name.end(), addr.sun_path);
+         const std::string cwd = std::filesystem::current_path();
+         std::filesystem::current_path(dir.path());
+         const int bound = ::bind(socketFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+         std::filesystem::current_path(cwd);
+         ASSERT_EQ(bound, 0);
+       },
+       "panic: read config/txt.conf: is a socket, not a regular file"},
+      {"a dangling link", [&] { ::symlink("nowhere.conf", ruleFile.c_str()); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(ruleFile);
+    c.make();
+    for (Sink sink : {Sink::Terminal, Sink::Pipe}) {
+      // A writer at the other end of a FIFO, should tinct open it: tinct would then read
+      // rules from it instead of refusing it.
+      std::atomic<bool> done{false}, opened{false};
+      std::thread writer([&] {
+        while (!done) {
+          const int fd = ::open(ruleFile.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) {
+            opened = true;
+            (void)!::write(fd, "'a': RED\n", 9);
+            ::close(fd);
+            return;
+          }
+          ::usleep(1000);
+        }
+      });
+      RunResult r = runTinct({.args = {"notes.txt"}, .cwd = dir.path(), .sink = sink});
+      done = true;
+      writer.join();
+      EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
+      if (c.firstErrLine.empty()) {
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "ab \xC3\xA9\xE9\n");
+      } else {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(opened && std::string(c.name) == "a FIFO");
+      }
+    }
+  }
+  if (socketFd >= 0) ::close(socketFd);
 }
 
 TEST_F(HighlightCliTest, HostileRuleFilesEndWithAReport) {
@@ -366,18 +450,22 @@ TEST_F(HighlightCliTest, HostileRuleFilesEndWithAReport) {
     bomb.append("]\n");
   }
   std::string many;
-  for (int i = 0; i < 1000000; ++i) many.append("'k").append(std::to_string(i)).append("': RED\n");
-  many.append("'z': Nope\n");
+  for (int i = 0; i < 40000; ++i) many.append("'k").append(std::to_string(i)).append("': RED\n");
   struct HostileCase {
     const char* name;
     std::string ruleFile;
     std::string firstErrLine;
   };
   const std::vector<HostileCase> cases = {
-      {"deep nesting", nested, "panic: yaml: line 1: exceeded max depth of 10000"},
+      {"deep nesting", nested, "panic: yaml: line 1: exceeded max depth of 100"},
       {"alias bomb", bomb,
        "panic: type mismatch: colour on line 1 of config/txt.conf is a list, not text"},
-      {"a million entries", many, "panic: Invalid color: Nope"},
+      {"forty thousand entries", many,
+       "panic: config/txt.conf holds 40000 rules; at most 32768 fit in the memory for rules"},
+      {"forty thousand entries after a bad one", "'z': Nope\n" + many,
+       "panic: Invalid color: Nope"},
+      {"a colour name of 100,000 characters", "'a': " + std::string(100000, 'X') + "\n",
+       "panic: Invalid color: " + std::string(256, 'X') + "... (100000 bytes)"},
       {"one megabyte key", "'" + std::string(1 << 20, 'k') + "': RED\n",
        "panic: yaml: line 1: mapping values are not allowed in this context"},
       {"explicit one megabyte key", "? '" + std::string(1 << 20, 'k') + "'\n: RED\n",

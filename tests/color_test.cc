@@ -15,79 +15,41 @@
 namespace tinct {
 namespace {
 
-TEST(PaletteTest, HoldsTheElevenColoursInOrderWithTheirCodes) {
-  struct Expected {
-    const char* name;
-    std::vector<int> codes;
-  };
-  const std::vector<Expected> expected = {
-      {"BLACK", {30}},   {"RED", {31}},
-      {"GREEN", {32}},   {"YELLOW", {33}},
-      {"BLUE", {34}},    {"MAGENTA", {38, 2, 254, 141, 255}},
-      {"CYAN", {36}},    {"WHITE", {37}},
-      {"GRAY", {37, 2}}, {"ORANGE", {38, 2, 255, 153, 28}},
-      {"NONE", {}},
-  };
-  ASSERT_EQ(possibleColors().size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    SCOPED_TRACE(expected[i].name);
-    EXPECT_EQ(possibleColors()[i].name, expected[i].name);
-    EXPECT_EQ(possibleColors()[i].style.codes, expected[i].codes);
-    auto [clr, err] = newColor(expected[i].name);
-    EXPECT_EQ(err, "");
-    EXPECT_EQ(clr.name(), expected[i].name);
-    EXPECT_EQ(clr.colorObj(), &possibleColors()[i].style);
-  }
-}
-
 TEST(PaletteTest, UnknownNamesAreErrors) {
   for (const char* name : {"red", "Red", "", "NONE ", " RED", "PURPLE", "GREY"}) {
     auto [clr, err] = newColor(name);
     EXPECT_EQ(err, std::string("Invalid color: ") + name);
-    EXPECT_EQ(clr.colorObj(), nullptr);
-    EXPECT_EQ(clr.name(), "");
   }
 }
 
-// Each colour frames a character with its opening and the reset, or leaves it bare when
-// colour is off.
-TEST(StyleTest, FramesTextWithItsOpeningAndTheReset) {
+// Each colour, found by its name, frames a character with its opening and the reset, or
+// leaves it bare when colour is off.
+TEST(StyleTest, EveryColourFramesTextWithItsOpeningAndTheReset) {
   struct Framing {
     const char* colour;
     std::string bytes;
   };
   const std::vector<Framing> cases = {
-      {"GRAY", "\x1b[37;2mx\x1b[0m"},
+      {"BLACK", "\x1b[30mx\x1b[0m"},  {"RED", "\x1b[31mx\x1b[0m"},
+      {"GREEN", "\x1b[32mx\x1b[0m"},  {"YELLOW", "\x1b[33mx\x1b[0m"},
+      {"BLUE", "\x1b[34mx\x1b[0m"},   {"MAGENTA", "\x1b[38;2;254;141;255mx\x1b[0m"},
+      {"CYAN", "\x1b[36mx\x1b[0m"},   {"WHITE", "\x1b[37mx\x1b[0m"},
+      {"GRAY", "\x1b[37;2mx\x1b[0m"}, {"ORANGE", "\x1b[38;2;255;153;28mx\x1b[0m"},
       {"NONE", "\x1b[mx\x1b[0m"},
-      {"MAGENTA", "\x1b[38;2;254;141;255mx\x1b[0m"},
-      {"ORANGE", "\x1b[38;2;255;153;28mx\x1b[0m"},
-      {"RED", "\x1b[31mx\x1b[0m"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.colour);
-    const Units units = test::unitsOf("x", newColorMust(c.colour));
+    auto [clr, err] = newColor(c.colour);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(clr.name(), c.colour);
+    const Units units = test::unitsOf("x", clr);
     EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, "x", units, true); }), c.bytes);
     EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, "x", units, false); }), "x");
-    EXPECT_EQ(c.bytes.substr(0, newColorMust(c.colour).colorObj()->open.size()),
-              newColorMust(c.colour).colorObj()->open);
   }
-  // The palette's longest opening is what the printer leaves room for.
-  std::size_t longest = 0;
-  for (const PaletteEntry& entry : possibleColors())
-    longest = std::max(longest, entry.style.open.size());
-  EXPECT_EQ(longest, kLongestOpening);
-}
-
-TEST(StyleTest, NeverColourIsDecidedWhenTheStyleIsMade) {
-  ::setenv("NO_COLOR", "1", 1);
-  Style never = makeStyle({31});
-  ::setenv("NO_COLOR", "", 1);
-  Style empty = makeStyle({31});
-  ::unsetenv("NO_COLOR");
-  EXPECT_TRUE(never.neverColor);
-  EXPECT_FALSE(empty.neverColor);
-  EXPECT_EQ(never.open, "\x1b[31m");
-  EXPECT_EQ(makeStyle({}).open, "\x1b[m");
+  // A colour never set is NONE, and prints as NONE.
+  const Units unset = test::unitsOf("x", color{});
+  EXPECT_EQ(test::capture([&](Output& out) { printUnits(out, "x", unset, true); }),
+            "\x1b[mx\x1b[0m");
 }
 
 // A match is painted where it lies in the window, whatever part of it does; an offset

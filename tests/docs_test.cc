@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "color.h"
+#include "fuzz/checks.h"
 #include "tests/harness.h"
 
 namespace tinct::test {
@@ -94,24 +95,14 @@ std::vector<std::string> manRuleFiles(const std::string& roff) {
   return blocks;
 }
 
-// One letter per character of framed output, for the colour whose opening frames it, in
-// palette order (A for GRAY) and '.' for NONE; '?' for anything that is not a frame.
+// One letter per character of framed output, for its colour (fuzz::kColourLetters), and
+// '?' where the output is not whole frames.
 std::string coloursOf(const std::string& out) {
-  const std::string letters = "KRGYBMCWAO.";
+  std::vector<fuzz::Frame> frames;
+  const fuzz::Finding wrong = fuzz::readFrames(out, frames);
   std::string colours;
-  std::size_t i = 0;
-  while (i < out.size()) {
-    std::size_t m = out.find('m', i);
-    std::size_t reset = m == std::string::npos ? m : out.find(kReset, m + 1);
-    if (out.compare(i, 2, "\x1b[") != 0 || reset == std::string::npos) return colours + '?';
-    std::string open = out.substr(i, m + 1 - i);
-    char letter = '?';
-    for (std::size_t c = 0; c < kPaletteSize; ++c)
-      if (possibleColors()[c].style.open == open) letter = letters[c];
-    colours += letter;
-    i = reset + kReset.size();
-  }
-  return colours;
+  for (const fuzz::Frame& frame : frames) colours += fuzz::kColourLetters[frame.colour];
+  return wrong.empty() ? colours : colours + '?';
 }
 
 class DocsTest : public ::testing::Test {
@@ -141,11 +132,11 @@ std::string swapped(const std::string& ruleFile) {
 TEST_F(DocsTest, ExampleRuleFilesColourAsTheTextSays) {
   const std::string quoted = "say \"a word\" now\n";
   // Strings first: the word inside the string is green like the string, other words blue.
-  const std::string stringsWin = "BBB.GGGGGGGG.BBB.";
+  const std::string stringsWin = "BBBNGGGGGGGGNBBBN";
   // Swapped, the words inside turn blue, the rest of the string staying green.
-  const std::string wordsWin = "BBB.GBGBBBBG.BBB.";
+  const std::string wordsWin = "BBBNGBGBBBBGNBBBN";
   const std::string keywords = "do char x;\n";
-  const std::string keywordsBlue = "BB.BBBB....";
+  const std::string keywordsBlue = "BBNBBBBNNNN";
 
   const auto readme = readmeRuleFiles(sourceFile("README.md"));
   // Each example here has its check below: a new one needs one too.
@@ -159,7 +150,7 @@ TEST_F(DocsTest, ExampleRuleFilesColourAsTheTextSays) {
   const auto man = manRuleFiles(sourceFile("tinct.1"));
   ASSERT_EQ(man.size(), 2u);
   EXPECT_EQ(colour(man[0], quoted), stringsWin) << man[0];
-  EXPECT_EQ(colour(man[1], "TODO: fix it\n"), "RRRR.........") << man[1];
+  EXPECT_EQ(colour(man[1], "TODO: fix it\n"), "RRRRNNNNNNNNN") << man[1];
 }
 
 TEST_F(DocsTest, KeysBeforeTheirColonAreAtMostTheDocumentedLength) {

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -125,18 +124,20 @@ TEST(EdgesTest, RuleFileThatNeverEndsIsReadOnlyToItsBound) {
   TempDir dir;
   dir.write("a.c", "int a;\n");
   dir.mkdir("config");
-  const std::string report = "panic: read config/c.conf: file too large (more than 64 MiB)";
   struct BoundCase {
     const char* name;
     std::function<void(const std::string&)> make;  // makes config/c.conf
+    std::string report;
   };
   const std::vector<BoundCase> cases = {
-      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+      {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+       "panic: read config/c.conf: is a character device, not a regular file"},
       {"one byte over, told by its size",
        [](const std::string& p) {
          std::ofstream(p).close();
-         fs::resize_file(p, (64u << 20) + 1);
-       }},
+         fs::resize_file(p, (4u << 20) + 1);
+       },
+       "panic: read config/c.conf: file too large (more than 4 MiB)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +146,7 @@ TEST(EdgesTest, RuleFileThatNeverEndsIsReadOnlyToItsBound) {
     c.make(path);
     for (Sink sink : {Sink::Pipe, Sink::Terminal}) {
       RunResult r = runTinct({.args = {"a.c"}, .cwd = dir.path(), .sink = sink});
-      EXPECT_EQ(r.firstErrLine(), report);
+      EXPECT_EQ(r.firstErrLine(), c.report);
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.out, "");
     }
@@ -248,7 +249,7 @@ TEST(EdgesTest, ClosingStandardOutputIsChecked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.closeFails && !haveShim) {
-      std::cout << "[  SKIPPED ] " << c.name << ": no C compiler to build the close shim\n";
+      test::leaveCaseOut(c.name, "no C compiler to build the close shim");
       continue;
     }
     RunOptions options{.args = {c.input}, .cwd = dir.path(), .sink = c.sink};
@@ -261,6 +262,7 @@ TEST(EdgesTest, ClosingStandardOutputIsChecked) {
     EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
     EXPECT_EQ(r.status, c.firstErrLine.empty() ? 0 : 2);
   }
+  TINCT_SKIP_IF_CASES_LEFT_OUT();
 }
 
 TEST(EdgesTest, NamesInReportsAreQuotedWhereAShellWouldNeedIt) {

@@ -54,13 +54,6 @@ TEST(FsTest, WholeReadsStopOneByteBeyondTheirBound) {
     }
     if (p[0] >= 0) ::close(p[0]);
   }
-  // The bound for inputs that cannot be mapped: a quarter of the memory, in whole MiB.
-  const std::size_t memory =
-      static_cast<std::size_t>(::sysconf(_SC_PHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
-  const std::size_t limit = inputReadLimit();
-  EXPECT_EQ(limit % (1u << 20), 0u);
-  EXPECT_LE(limit, memory / 4);
-  EXPECT_GT(limit + (1u << 20), memory / 4);
 }
 
 TEST(FsTest, NamesAreQuotedWhereAShellWouldNeedIt) {

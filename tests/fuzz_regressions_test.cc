@@ -43,7 +43,10 @@ TEST(FuzzRegressionTest, SeedsHoldEveryCheck) {
     Check check;
   };
   const std::vector<Fuzzer> fuzzers = {
-      {"config", checkConfig}, {"matcher", checkMatches}, {"pass", checkPass}};
+      {"config", checkConfig},
+      {"matcher", checkMatches},
+      {"pass", checkPass},
+      {"stretch", checkStretches}};
   for (const auto& f : fuzzers) {
     std::size_t seeds = 0;
     for (const auto& entry :

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <utility>
 
 #include "platform/abort.h"
 
@@ -171,6 +171,17 @@ class UnprivilegedArea {
 
 // Returns how many bytes arrived.
 std::size_t drain(int fd, std::string* into, bool& open) {
+  if (into == nullptr) {
+    // What is only counted is moved to /dev/null inside the kernel: gigabytes in seconds.
+    static const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const ssize_t n = ::splice(fd, nullptr, null, nullptr, std::size_t{1} << 30, SPLICE_F_MOVE);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EINVAL)) {
+      open = false;
+      return 0;
+    }
+    if (errno != EINVAL) return 0;  // no splice from this descriptor (a terminal): read it
+  }
   static char buf[1 << 20];
   ssize_t n = ::read(fd, buf, sizeof buf);
   if (n > 0) {
@@ -183,9 +194,21 @@ std::size_t drain(int fd, std::string* into, bool& open) {
   return 0;
 }
 
-// Waits until `pid` is blocked in a write to its standard output, as the kernel shows it;
-// false when that is not seen within a minute or the child has gone.
-bool blockedWritingOutput(pid_t pid) {
+// Waits, for at most a second, until `pid` runs its own code rather than a system call, as
+// the kernel shows it.
+void runningItsOwnCode(int pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  for (int i = 0; i < 100000; ++i) {
+    std::ifstream f(path);
+    std::string state;
+    if (!(f >> state) || state == "running") return;
+    ::usleep(10);
+  }
+}
+
+}  // namespace
+
+bool blockedWritingOutput(int pid) {
   const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
   for (int i = 0; i < 60000; ++i) {
     std::ifstream f(path);
@@ -198,7 +221,16 @@ bool blockedWritingOutput(pid_t pid) {
   return false;
 }
 
-}  // namespace
+bool endsWithin(int pid, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid)
+      return true;
+    ::usleep(10000);
+  }
+  return false;
+}
 
 RunResult runTinct(const RunOptions& options) {
   RunResult result;
@@ -323,6 +355,7 @@ RunResult runTinct(const RunOptions& options) {
         }
         if (options.sendSignal != 0 && !signalSent && result.outBytes >= options.sendSignalAfter) {
           signalSent = true;
+          if (options.signalBetweenWrites) runningItsOwnCode(pid);
           ::kill(pid, options.sendSignal);
         }
         if (options.sink == Sink::Truncate && result.outBytes > 0) {
@@ -349,8 +382,21 @@ RunResult runTinct(const RunOptions& options) {
   return result;
 }
 
+namespace {
+std::string casesLeftOut;
+}  // namespace
+
+void leaveCaseOut(const std::string& name, const std::string& reason) {
+  if (!casesLeftOut.empty()) casesLeftOut += "; ";
+  casesLeftOut += name + ": " + reason;
+}
+
+std::string takeCasesLeftOut() {
+  return std::exchange(casesLeftOut, {});
+}
+
 bool skippedUnprivileged(const RunResult& r, const std::string& name) {
-  if (r.skipped) std::cout << "[  SKIPPED ] " << name << ": cannot run as an unprivileged user\n";
+  if (r.skipped) leaveCaseOut(name, "cannot run as an unprivileged user");
   return r.skipped;
 }
 

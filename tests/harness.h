@@ -57,6 +57,9 @@ struct RunOptions {
   /// Sent to the child once, as soon as `sendSignalAfter` bytes of output have arrived.
   int sendSignal = 0;
   std::uint64_t sendSignalAfter = 0;
+  /// Sends it only once the child is seen running its own code, between two system calls:
+  /// a signal that arrives outside any write, not during one.
+  bool signalBetweenWrites = false;
   /// Once `pauseAfter` bytes of output have arrived, nothing more is read until the child
   /// is blocked writing to its standard output; `whilePaused` is then called with its pid,
   /// and reading goes on. A point known to be reached, not a moment guessed by timing.
@@ -79,11 +82,35 @@ struct RunResult {
   std::string firstErrLine() const { return err.substr(0, err.find('\n')); }
 };
 
+/// Waits until process `pid` is blocked in a write to its standard output, as the kernel
+/// shows it; false when that is not seen within a minute or the process has gone.
+bool blockedWritingOutput(int pid);
+
+/// Waits until child `pid` has ended, without reaping it, for at most `seconds`; false when
+/// it runs on. A bound for tests that would otherwise hang on a process that never ends,
+/// not a measure of time.
+bool endsWithin(int pid, int seconds);
+
 /// Runs the built binary with `options` and collects everything it wrote.
 RunResult runTinct(const RunOptions& options);
 
-/// True, with a note on standard output, when `r` could not run as the unprivileged user:
-/// root reads everything, so such a case has nothing to show and is skipped.
+/// Leaves a case of a table out, with its reason: `TINCT_SKIP_IF_CASES_LEFT_OUT` at the end
+/// of the test then marks it skipped, so that a case left out shows in the results instead
+/// of passing silently, while the other cases have run.
+void leaveCaseOut(const std::string& name, const std::string& reason);
+
+/// The cases left out since the last call, as one line, and none any longer.
+std::string takeCasesLeftOut();
+
+/// Ends the test as skipped when any of its cases was left out.
+#define TINCT_SKIP_IF_CASES_LEFT_OUT()                                             \
+  do {                                                                             \
+    if (const std::string left = ::tinct::test::takeCasesLeftOut(); !left.empty()) \
+      GTEST_SKIP() << left;                                                        \
+  } while (0)
+
+/// True, with the case left out, when `r` could not run as the unprivileged user: root
+/// reads everything, so such a case has nothing to show.
 bool skippedUnprivileged(const RunResult& r, const std::string& name);
 
 /// What a failure turns into while `CatchPanics` is alive.

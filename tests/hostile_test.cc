@@ -1,12 +1,15 @@
 // What lies around on real machines: binary files, huge and sparse files, pipes, files
 // that change while they are read, rule files far larger than anyone writes by hand.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,29 +44,13 @@ std::string reencoded(const std::string& input) {
   return s;
 }
 
-// Undoes the coloured output, frame by frame: ESC [ codes m, one character, ESC [0m; the
-// characters as they were written. Anything else fails the test.
+// The characters of coloured output as they were written; anything but whole frames fails
+// the test.
 std::string unframe(const std::string& out) {
+  std::vector<fuzz::Frame> frames;
+  if (fuzz::Finding f = fuzz::readFrames(out, frames); !f.empty()) ADD_FAILURE() << f;
   std::string chars;
-  std::size_t i = 0;
-  auto fail = [&](const char* what) {
-    ADD_FAILURE() << what << " at output offset " << i;
-    return chars;
-  };
-  while (i < out.size()) {
-    if (out.compare(i, 2, "\x1b[") != 0) return fail("no opening");
-    std::size_t m = out.find_first_not_of("0123456789;", i + 2);
-    if (m == std::string::npos || out[m] != 'm') return fail("bad opening");
-    i = m + 1;
-    if (i >= out.size()) return fail("no character");
-    const auto* p = reinterpret_cast<const unsigned char*>(out.data()) + i;
-    const std::size_t len = fuzz::strictLength(p, out.size() - i);
-    if (len == 1 && p[0] >= 0x80) return fail("not a character");
-    chars.append(out, i, len);
-    i += len;
-    if (out.compare(i, 4, "\x1b[0m") != 0) return fail("no reset");
-    i += 4;
-  }
+  for (const fuzz::Frame& frame : frames) chars += frame.character;
   return chars;
 }
 
@@ -89,14 +76,22 @@ TEST_F(HostileTest, RandomBytesWithTheBundledCRules) {
 }
 
 TEST_F(HostileTest, SparseFileBeyondFourGibibytesIsCopiedWhole) {
-  const std::string path = dir.path() + "/sparse.bin";
+  // In memory where there is such a file system: there a hole reads as the shared zero page,
+  // where a disk's file system fills a page for each, which took most of the time.
+  const bool inMemory = fs::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0;
+  const std::string path = inMemory ? "/dev/shm/tinct-sparse-" + std::to_string(::getpid()) + ".bin"
+                                    : dir.path() + "/sparse.bin";
+  struct Remove {
+    const std::string& path;
+    ~Remove() { ::unlink(path.c_str()); }
+  } remove{path};
   const off_t size = (off_t{1} << 32) + 4096 + 7;
   int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, size), 0);
   ASSERT_EQ(::pwrite(fd, "tail", 4, size - 4), 4);
   ::close(fd);
-  RunResult r = runTinct({.args = {"sparse.bin"}, .cwd = dir.path(), .discard = true});
+  RunResult r = runTinct({.args = {path}, .cwd = dir.path(), .discard = true});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.outBytes, static_cast<std::uint64_t>(size));
@@ -116,8 +111,6 @@ TEST(OffsetTest, OffsetsBeyondFourGibibytesMapBackExactly) {
                          Row{3 * g, 3 * g - 6}, Row{3 * g + 3, 3 * g - 5}, Row{5 * g, 5 * g - 8}}) {
     EXPECT_EQ(map.toInput(row.text), row.input) << row.text;
   }
-  EXPECT_EQ(map.nextReplaced(6), g - 1);
-  EXPECT_EQ(map.nextReplaced(3 * g - 5), SIZE_MAX);
 }
 
 TEST_F(HostileTest, PipesAndDevicesAsInput) {
@@ -193,9 +186,9 @@ TEST_F(HostileTest, HugeRuleFiles) {
   for (int i = 0; i < 10000; ++i)
     tenThousand.append("'a").append(std::to_string(i)).append("|b': GREEN\n");
   std::string oneLine = "{'a': RED";
-  while (oneLine.size() < (10 << 20)) oneLine.append(", 'b': BLUE");
+  while (oneLine.size() < (300 << 10)) oneLine.append(", 'b': BLUE");
   oneLine.append(", 'c': Nope}");
-  std::string longComment = "# " + std::string(10 << 20, 'x') + "\n'b': RED\n";
+  std::string longComment = "# " + std::string(3 << 20, 'x') + "\n'b': RED\n";
   struct Huge {
     const char* name;
     std::string ruleFile;
@@ -203,8 +196,8 @@ TEST_F(HostileTest, HugeRuleFiles) {
   };
   const std::vector<Huge> cases = {
       {"ten thousand rules", tenThousand, ""},
-      {"one ten-megabyte line", oneLine, "panic: Invalid color: Nope"},
-      {"ten-megabyte comment", longComment, ""},
+      {"one line of 300 kilobytes", oneLine, "panic: Invalid color: Nope"},
+      {"three-megabyte comment", longComment, ""},
       {"repetition too large", "'a{2000}': RED\n",
        "panic: invalid pattern `a{2000}`: invalid repetition size: {2000}"},
       {"nested repetition too large", "'(?:a{1000}){1000}': RED\n",
@@ -230,14 +223,70 @@ TEST_F(HostileTest, RuleFileOfManyLinesHoldsOnlyItsEntries) {
   GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
 #else
   dir.write("x.c", "int x;\n");
-  dir.write("config/c.conf", std::string(40 << 20, '\n') + "'int': CYAN\n");
+  dir.write("config/c.conf", std::string((4 << 20) - 20, '\n') + "'int': CYAN\n");
+  // A slot for every line would take 64 MiB.
   RunResult r = runTinct({.args = {"x.c"},
                           .cwd = dir.path(),
                           .sink = Sink::Terminal,
-                          .addressSpace = std::uint64_t{400} << 20});
+                          .addressSpace = std::uint64_t{60} << 20});
   EXPECT_EQ(r.firstErrLine(), "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(unframe(r.out), "int x;\n");
+#endif
+}
+
+// Rule files as long as the read limit allows, each failing the way a hostile one does,
+// end with their report in little memory: the entries are checked as they are read and
+// none is kept that the report does not need, the problems beyond the first ones are only
+// counted, and more rules than the memory budget holds are refused before any is compiled.
+TEST_F(HostileTest, RuleFilesAtTheReadLimitFailInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit leaves";
+#else
+  dir.write("x.c", "int x;\n");
+  const std::size_t limit = 4 << 20;
+  auto fill = [&](const std::function<std::string(std::size_t)>& line) {
+    std::string text;
+    for (std::size_t i = 0;; ++i) {
+      std::string next = line(i);
+      if (text.size() + next.size() > limit) return text;
+      text += next;
+    }
+  };
+  const std::string nulls = fill([](std::size_t) { return "-\n"; });
+  const std::string emptyLists = fill([](std::size_t) { return "- []\n"; });
+  const std::string rules =
+      fill([](std::size_t i) { return "'k" + std::to_string(i) + "': RED\n"; });
+  std::size_t ruleCount = 0;
+  for (char c : rules) ruleCount += c == '\n';
+  struct Case {
+    const char* name;
+    const std::string& ruleFile;
+    std::string firstErrLine;
+    std::size_t reportLines;  // before the trace
+  };
+  const std::vector<Case> cases = {
+      {"an entry of nothing, then two million more", nulls,
+       "panic: type mismatch: pattern on line 1 of config/c.conf is null, not text", 1},
+      {"eight hundred thousand empty lists", emptyLists, "panic: yaml: unmarshal errors:", 22},
+      {"rules beyond the budget", rules,
+       "panic: config/c.conf holds " + std::to_string(ruleCount) +
+           " rules; at most 32768 fit in the memory for rules",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("config/c.conf", c.ruleFile);
+    RunResult r = runTinct({.args = {"x.c"},
+                            .cwd = dir.path(),
+                            .sink = Sink::Terminal,
+                            .addressSpace = std::uint64_t{60} << 20});
+    EXPECT_EQ(r.firstErrLine(), c.firstErrLine);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const std::string report = r.err.substr(0, r.err.find("\n\ncall trace:"));
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n') + 1, c.reportLines) << report;
+  }
 #endif
 }
 
@@ -247,7 +296,7 @@ TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
 #else
   dir.write("x.c", "int x;\n");
   std::string manyRules;
-  for (int i = 0; i < 200000; ++i)
+  for (int i = 0; i < 32000; ++i)
     manyRules.append("'k").append(std::to_string(i)).append("': RED\n");
   // Sparse: a large input that takes no room on the disk.
   ASSERT_EQ(::truncate(dir.write("huge.c", "").c_str(), 300 << 20), 0);
@@ -258,9 +307,9 @@ TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
     std::uint64_t limit;
   };
   const std::vector<Case> cases = {
-      {"compiled rules outgrow the limit", manyRules, "x.c", 100'000'000},
+      {"compiled rules outgrow the limit", manyRules, "x.c", 40'000'000},
       {"the rule-file reader runs out on one long key",
-       "? '" + std::string(30 << 20, 'k') + "'\n: RED\n", "x.c", 60'000'000},
+       "? '" + std::string((4 << 20) - 40, 'k') + "'\n: RED\n", "x.c", 25'000'000},
       {"an input larger than the limit", "'int': CYAN\n", "huge.c", 100'000'000},
   };
   for (const auto& c : cases) {
@@ -282,18 +331,34 @@ TEST_F(HostileTest, RunningOutOfMemoryEndsWithAReport) {
 #endif
 }
 
-TEST_F(HostileTest, SignalsInTheMiddleOfColourLeaveTheTerminalClean) {
+// The bundled C sample repeated to at least `size` bytes.
+std::string helloRepeated(std::size_t size) {
   std::string hello;
   {
     std::ifstream f(fs::path(TINCT_SOURCE_DIR) / "examples/hello.c", std::ios::binary);
     hello.assign(std::istreambuf_iterator<char>(f), {});
   }
-  ASSERT_FALSE(hello.empty());
   std::string input;
-  while (input.size() < (4 << 20)) input += hello;
+  while (!hello.empty() && input.size() < size) input += hello;
+  return input;
+}
+
+// Some of these dump core by default; none is wanted here.
+void noCoreDumps() {
+  const struct rlimit none = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
+TEST_F(HostileTest, SignalsInTheMiddleOfColourLeaveTheTerminalClean) {
+  noCoreDumps();
+  const std::string input = helloRepeated(4 << 20);
+  ASSERT_FALSE(input.empty());
   dir.write("big.c", input);
   const std::string characters = reencoded(input);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  // Every signal whose default ends the process and that a process may catch, but faults
+  // and SIGPIPE.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                  SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     // Early, and well into the output, where the terminal is slower than the matching.
     for (std::uint64_t after : {1, 300'000, 3'000'000}) {
       SCOPED_TRACE("signal " + std::to_string(sig) + " after " + std::to_string(after));
@@ -319,6 +384,49 @@ TEST_F(HostileTest, SignalsInTheMiddleOfColourLeaveTheTerminalClean) {
   EXPECT_EQ(r.signal, SIGINT);
   EXPECT_LT(r.out.size(), characters.size());
   EXPECT_TRUE(r.out == characters.substr(0, r.out.size()));
+}
+
+// A terminal that stops reading (Ctrl-S, a stalled connection) holds tinct's write; an
+// ending signal then, or two, still end it, and the terminal gets whole frames and the
+// reset as far as it takes them: here it takes nothing more, so what it holds is a true
+// prefix of the output, cut wherever the blocked write was cut.
+TEST_F(HostileTest, SignalsEndTheRunWhileTheTerminalTakesNothing) {
+  noCoreDumps();
+  dir.write("big.c", helloRepeated(3 << 20));
+  const RunResult whole = runTinct({.args = {"big.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
+  ASSERT_EQ(whole.status, 0);
+  struct Case {
+    int first, second;
+  };
+  for (const Case& c : {Case{SIGINT, 0}, Case{SIGTERM, 0}, Case{SIGHUP, 0}, Case{SIGQUIT, 0},
+                        Case{SIGUSR1, 0}, Case{SIGINT, SIGINT}, Case{SIGTERM, SIGHUP}}) {
+    SCOPED_TRACE("signal " + std::to_string(c.first) + " then " + std::to_string(c.second));
+    bool ended = false;
+    RunResult r = runTinct({.args = {"big.c"},
+                            .cwd = dir.path(),
+                            .sink = Sink::Terminal,
+                            .pauseAfter = 100 << 10,
+                            .whilePaused = [&](int pid) {
+                              ::kill(pid, c.first);
+                              if (c.second != 0) ::kill(pid, c.second);
+                              ended = endsWithin(pid, 30);
+                              if (!ended) ::kill(pid, SIGKILL);
+                            }});
+    EXPECT_TRUE(ended);
+    // Two signals that come together are taken in the order of their numbers.
+    EXPECT_TRUE(r.signal == c.first || (c.second != 0 && r.signal == c.second)) << r.signal;
+    EXPECT_EQ(r.err, "");
+    ASSERT_GE(r.out.size(), std::size_t{100} << 10);
+    ASSERT_LT(r.out.size(), whole.out.size());
+    const std::size_t k = r.out.size();
+    // A true prefix; or, where the terminal took the rest of the frame, whole frames and
+    // the reset.
+    const bool prefix = whole.out.compare(0, k, r.out) == 0;
+    const bool framesThenReset = k >= 8 && r.out.compare(k - 4, 4, "\x1b[0m") == 0 &&
+                                 whole.out.compare(0, k - 4, r.out, 0, k - 4) == 0 &&
+                                 whole.out.compare(k - 8, 4, "\x1b[0m") == 0;
+    EXPECT_TRUE(prefix || framesThenReset);
+  }
 }
 
 }  // namespace
@@ -462,6 +570,51 @@ TEST_F(ChangingInputTest, CopyForThePatternsTakesWhatItHolds) {
 #endif
 }
 
+// A page of the mapped input that cannot be read while the file keeps its size (a disk's
+// I/O error) is a read failure of the file, not a file that shrank: a shim built here maps
+// a page of an empty file over the middle of tinct's mapping, so that reading it faults as
+// a failed read does.
+TEST_F(ChangingInputTest, AnUnreadablePageIsAReadFailure) {
+  const std::string shim = dir.path() + "/spoil_mapping.so";
+  const std::string source = dir.write(
+      "spoil_mapping.c",
+      "#define _GNU_SOURCE\n"
+      "#include <dlfcn.h>\n"
+      "#include <stdlib.h>\n"
+      "#include <sys/mman.h>\n"
+      "#include <unistd.h>\n"
+      "void* mmap(void* a, size_t n, int prot, int flags, int fd, off_t off) {\n"
+      "  void* (*real)(void*, size_t, int, int, int, off_t) = dlsym(RTLD_NEXT, \"mmap\");\n"
+      "  void* p = real(a, n, prot, flags, fd, off);\n"
+      "  const char* want = getenv(\"SPOIL_MAPPING_OF\");\n"
+      "  if (p != MAP_FAILED && fd >= 0 && want != NULL && n == strtoull(want, NULL, 10)) {\n"
+      "    size_t page = (size_t)sysconf(_SC_PAGESIZE);\n"
+      "    int empty = memfd_create(\"empty\", MFD_CLOEXEC);\n"
+      "    real((char*)p + n / 2 / page * page, page, PROT_READ, MAP_SHARED | MAP_FIXED, "
+      "empty, 0);\n"
+      "    close(empty);\n"
+      "  }\n"
+      "  return p;\n"
+      "}\n");
+  if (std::system(("cc -shared -fPIC -o '" + shim + "' '" + source + "' -ldl").c_str()) != 0)
+    GTEST_SKIP() << "no C compiler to build the shim";
+  const std::size_t size = 8 << 20;
+  dir.write("big.c", std::string(size, 'x'));
+  RunResult r = runTinct({.args = {"big.c"},
+                          .cwd = dir.path(),
+                          .sink = Sink::Terminal,
+                          .env = {{"LD_PRELOAD", shim},
+                                  {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                                  {"SPOIL_MAPPING_OF", std::to_string(size)}}});
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.firstErrLine(), "panic: read big.c: input/output error");
+  // Nothing read from the spoilt page is written.
+  const std::string shown = unframe(r.out);
+  EXPECT_LT(shown.size(), size / 2);
+  EXPECT_EQ(shown, std::string(shown.size(), 'x'));
+}
+
 // Stopped by Ctrl-Z in the middle of its output, tinct finishes the write in flight and
 // leaves the terminal in no colour before it stops; continued, it writes the rest, so that
 // the whole is what a run without the stop writes with one reset more where it stopped.
@@ -485,6 +638,35 @@ TEST_F(ChangingInputTest, StoppedMidOutputLeavesTheTerminalBetweenCharacters) {
   const std::size_t cut = at - reset.size();
   // Where it stopped, the output stood between two frames.
   EXPECT_EQ(whole.out.compare(cut, 4, "\x1b[31"), 0);
+  EXPECT_TRUE(r.out == whole.out.substr(0, cut) + reset + whole.out.substr(cut));
+}
+
+// Stopped while it works between two writes (matching the next window, not blocked in a
+// write), tinct leaves the terminal between frames and in no colour, and once continued
+// writes the rest: the whole is an uninterrupted run's output with one reset more.
+TEST_F(ChangingInputTest, StoppedBetweenWritesLeavesTheTerminalBetweenCharacters) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "int a" + std::to_string(i) + " = 0x1F; /* n */\n";
+  dir.write("in.c", text);
+  RunResult whole = runTinct({.args = {"in.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
+  ASSERT_EQ(whole.status, 0);
+  RunResult r = runTinct({.args = {"in.c"},
+                          .cwd = dir.path(),
+                          .sink = Sink::Terminal,
+                          .sendSignal = SIGTSTP,
+                          .sendSignalAfter = 64 << 10,
+                          .signalBetweenWrites = true,
+                          .onStop = [](int pid) { ::kill(pid, SIGCONT); }});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.signal, 0);
+  ASSERT_EQ(r.outAtStops.size(), 1u);
+  const std::size_t at = r.outAtStops[0];
+  const std::string reset = "\x1b[0m";
+  ASSERT_GE(at, reset.size() + (64 << 10));
+  EXPECT_EQ(r.out.substr(at - reset.size(), reset.size()), reset);
+  const std::size_t cut = at - reset.size();
+  // Where it stopped, the output stood between two frames: the next byte opens one.
+  EXPECT_EQ(whole.out.compare(cut, 2, "\x1b["), 0);
   EXPECT_TRUE(r.out == whole.out.substr(0, cut) + reset + whole.out.substr(cut));
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/checks.h"
 #include "platform/output.h"
 #include "tests/capture.h"
 #include "tests/harness.h"
@@ -19,10 +20,8 @@
 namespace tinct {
 namespace {
 
-// One letter a colour, to write a byte's colour under it.
 char letterOf(color c) {
-  static const std::string letters = "KRGYBMCWAON";  // palette order; A for GRAY, N for NONE
-  return letters[c.index];
+  return fuzz::kColourLetters[c.index];
 }
 
 // Rules from (pattern, colour) pairs, failing the test for a pattern that does not compile.

@@ -86,7 +86,7 @@ TEST(OutputTest, CloseForgivesABadDescriptorOnlyWhenNothingWasWritten) {
       out.close();
       ADD_FAILURE() << "no failure";
     } catch (const PanicError& e) {
-      EXPECT_STREQ(e.what(), "close taken away: bad file descriptor");
+      EXPECT_STREQ(e.what(), "close 'taken away': bad file descriptor");
     }
   }
   ::close(p[0]);

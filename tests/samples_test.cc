@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "color.h"
+#include "fuzz/checks.h"
 #include "tests/harness.h"
 
 namespace tinct::test {
@@ -62,29 +63,19 @@ struct Painted {
   std::vector<std::string_view> colours;
 };
 
-// Reads the framing back, frame by frame: ESC [ codes m, one character, ESC [0m. The
-// samples are ASCII, so every character is its own byte; anything else is a failure.
+// Reads the framing back. The samples are ASCII, so every character is its own byte;
+// anything else is a failure.
 Painted unframe(const std::string& out) {
-  std::map<std::string, std::string_view, std::less<>> byOpening;
-  for (const PaletteEntry& entry : possibleColors()) byOpening[entry.style.open] = entry.name;
+  std::vector<fuzz::Frame> frames;
+  if (fuzz::Finding f = fuzz::readFrames(out, frames); !f.empty()) ADD_FAILURE() << f;
   Painted painted;
-  for (std::size_t i = 0; i < out.size();) {
-    const std::size_t m = out.find('m', i);
-    const auto known =
-        m == std::string::npos ? byOpening.end() : byOpening.find(out.substr(i, m + 1 - i));
-    if (known == byOpening.end()) {
-      ADD_FAILURE() << "no palette opening at output offset " << i;
+  for (const fuzz::Frame& frame : frames) {
+    if (frame.character.size() != 1 || static_cast<unsigned char>(frame.character[0]) >= 0x80) {
+      ADD_FAILURE() << "a character that is not ASCII: " << frame.character;
       break;
     }
-    i = m + 1;
-    if (i >= out.size() || static_cast<unsigned char>(out[i]) >= 0x80 ||
-        out.compare(i + 1, kReset.size(), kReset) != 0) {
-      ADD_FAILURE() << "no character of one byte and reset at output offset " << i;
-      break;
-    }
-    painted.text += out[i];
-    painted.colours.push_back(known->second);
-    i += 1 + kReset.size();
+    painted.text += frame.character;
+    painted.colours.push_back(possibleColors[frame.colour].name);
   }
   return painted;
 }

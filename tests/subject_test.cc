@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/checks.h"
 #include "utf8.h"
 
 namespace tinct {
@@ -22,8 +23,8 @@ Reference reference(const std::string& data) {
   Reference r;
   const auto* p = reinterpret_cast<const unsigned char*>(data.data());
   for (std::size_t i = 0; i < data.size();) {
-    std::size_t len = utf8::sequenceLength(p + i, data.size() - i);
-    if (len == 0) {
+    const std::size_t len = fuzz::strictLength(p + i, data.size() - i);
+    if (len == 1 && p[i] >= 0x80) {
       r.invalid.push_back(i);
       r.text += "\xEF\xBF\xBD";
       // Inside the stand-in, its byte counts as reached.
@@ -40,7 +41,7 @@ Reference reference(const std::string& data) {
 }
 
 // Few bytes of no sequence are kept as a list, many as a bitmap: both must map every offset
-// of the text back, and find every such byte, as the byte-by-byte reckoning does.
+// of the text back as the byte-by-byte reckoning does.
 TEST(SubjectTest, EveryTextOffsetLeadsBackToItsInputByte) {
   std::mt19937 rng(5);
   const std::vector<std::string> pieces = {
@@ -56,34 +57,15 @@ TEST(SubjectTest, EveryTextOffsetLeadsBackToItsInputByte) {
     const Reference want = reference(data);
     const Subject subject(data);
     ASSERT_EQ(std::string(subject.text()), want.text) << round;
-    EXPECT_EQ(subject.reencoded(), !want.invalid.empty());
+    // A valid input is its own text, not a copy of it.
+    EXPECT_EQ(subject.text().data() == data.data(), want.invalid.empty());
     for (std::size_t t = 0; t <= want.text.size(); ++t)
       ASSERT_EQ(subject.toInput(t), want.input[t]) << "round " << round << " offset " << t;
-    std::size_t k = 0;
-    for (std::size_t i = 0; i <= data.size(); ++i) {
-      while (k < want.invalid.size() && want.invalid[k] < i) ++k;
-      const std::size_t next = k < want.invalid.size() ? want.invalid[k] : SIZE_MAX;
-      ASSERT_EQ(subject.nextInvalid(i), next) << "round " << round << " byte " << i;
-    }
   }
 }
 
-// The view of random bytes stays within two and a half bytes per input byte in all.
-TEST(SubjectTest, RandomBytesCostLittleMoreThanTheirCopy) {
-  std::mt19937 rng(9);
-  std::string data(1 << 20, '\0');
-  for (char& c : data) c = static_cast<char>(rng());
-  const Subject subject(data);
-  EXPECT_LT(subject.footprint(), data.size() * 5 / 2);
-  // A few Latin-1 bytes in valid text cost their list, not a bitmap.
-  std::string text(1 << 20, 'x');
-  for (std::size_t i = 0; i < text.size(); i += 4096) text[i] = static_cast<char>(0xE9);
-  const Subject few(text);
-  EXPECT_LT(few.footprint(), text.size() + text.size() / 100);
-}
-
-// The vector check must agree with the byte-by-byte reading wherever it starts, whatever
-// stands at the edges of its blocks: every lead byte, good and bad second bytes, sequences
+// The vector check must agree with a strict decoder written apart from it wherever it starts,
+// whatever stands at the edges of its blocks: every lead byte, good and bad second bytes, sequences
 // cut short, long ASCII runs between them.
 TEST(Utf8Test, VectorsAgreeWithReadingByteByByte) {
   std::mt19937 rng(13);
@@ -119,10 +101,9 @@ TEST(Utf8Test, VectorsAgreeWithReadingByteByByte) {
     while (data.size() < size) {
       std::size_t k = rng() % pieces.size();
       const std::string& piece = pieces[k];
-      const bool invalid =
-          utf8::sequenceLength(reinterpret_cast<const unsigned char*>(piece.data()),
-                               piece.size()) != piece.size() &&
-          piece[0] != 'a';
+      const bool invalid = fuzz::strictLength(reinterpret_cast<const unsigned char*>(piece.data()),
+                                              piece.size()) != piece.size() &&
+                           piece[0] != 'a';
       if (invalid && rng() % bad != 0) continue;
       data += piece;
     }
@@ -130,12 +111,16 @@ TEST(Utf8Test, VectorsAgreeWithReadingByteByByte) {
     for (std::size_t from = 0; from < std::min<std::size_t>(data.size(), 8); ++from) {
       std::size_t want = from;
       while (want < data.size()) {
-        std::size_t len = utf8::sequenceLength(p + want, data.size() - want);
-        if (len == 0) break;
+        const std::size_t len = fuzz::strictLength(p + want, data.size() - want);
+        if (len == 1 && p[want] >= 0x80) break;
         want += len;
       }
-      ASSERT_EQ(from + utf8::firstInvalid(p + from, data.size() - from), want)
-          << "round " << round << " from " << from;
+      // Both ways of checking blocks, so that the one a processor without AVX2 runs is
+      // tested here too.
+      for (utf8::Blocks blocks : {utf8::Blocks::kBest, utf8::Blocks::kPortable})
+        ASSERT_EQ(from + utf8::firstInvalid(p + from, data.size() - from, blocks), want)
+            << "round " << round << " from " << from << " portable "
+            << (blocks == utf8::Blocks::kPortable);
     }
   }
 }
@@ -159,7 +144,8 @@ TEST(Utf8Test, FirstInvalidFindsTheFirstByteOfNoSequence) {
   };
   for (const auto& c : cases) {
     const auto* p = reinterpret_cast<const unsigned char*>(c.bytes.data());
-    EXPECT_EQ(utf8::firstInvalid(p, c.bytes.size()), c.first) << c.bytes.size();
+    for (utf8::Blocks blocks : {utf8::Blocks::kBest, utf8::Blocks::kPortable})
+      EXPECT_EQ(utf8::firstInvalid(p, c.bytes.size(), blocks), c.first) << c.bytes.size();
   }
   // A sequence cut by the end may still be completed; a wrong byte means it cannot.
   const std::vector<std::pair<std::string, bool>> cuts = {

@@ -250,20 +250,6 @@ TEST(YamlDecode, LinesOfEntries) {
   }
 }
 
-TEST(YamlDecode, KindNames) {
-  const std::vector<std::pair<Kind, std::string>> cases = {
-      {Kind::Text, "text"},
-      {Kind::Null, "null"},
-      {Kind::Bool, "a boolean"},
-      {Kind::Int, "an integer"},
-      {Kind::Float, "a floating-point number"},
-      {Kind::Merge, "a merge key"},
-      {Kind::List, "a list"},
-      {Kind::Mapping, "a mapping"},
-  };
-  for (const auto& [kind, name] : cases) EXPECT_EQ(kindName(kind), name);
-}
-
 std::string repeat(const std::string& s, std::size_t n) {
   std::string out;
   out.reserve(s.size() * n);
@@ -329,6 +315,13 @@ std::string aliasBomb() {
   return text;
 }
 
+// `levels` block lists, each inside the one before.
+std::string deepBlock(std::size_t levels) {
+  std::string text;
+  for (std::size_t i = 0; i < levels; ++i) text += "\n" + repeat(" ", 2 * i + 1) + "-";
+  return text + " x\n";
+}
+
 TEST(YamlDecode, HostileInputsStayCheap) {
   const std::string deep = repeat("[", 100000);
   const std::string longText = repeat("z", 200000);
@@ -339,10 +332,13 @@ TEST(YamlDecode, HostileInputsStayCheap) {
     std::string failure;
   };
   const std::vector<Case> cases = {
-      {"unclosed deep nest", deep, 0, "yaml: line 1: exceeded max depth of 10000"},
+      {"unclosed deep nest", deep, 0, "yaml: line 1: exceeded max depth of 100"},
       {"closed deep nest", deep + repeat("]", 100000), 0,
-       "yaml: line 1: exceeded max depth of 10000"},
-      {"deepest nest allowed", "k: " + repeat("[", 9999) + repeat("]", 9999), 1, ""},
+       "yaml: line 1: exceeded max depth of 100"},
+      {"deepest nest allowed", "k: " + repeat("[", 99) + repeat("]", 99), 1, ""},
+      {"one nest too deep, as a block", "k:" + deepBlock(100), 0,
+       "yaml: line 101: exceeded max depth of 100"},
+      {"deepest block nest allowed", "k:" + deepBlock(99), 1, ""},
       {"alias bomb", aliasBomb(), 10, ""},
       {"long scalar multiplied by aliases", "a: &s " + longText + "\n" + repeat("b: *s\n", 200), 0,
        "yaml: document contains excessive aliasing"},
@@ -353,6 +349,44 @@ TEST(YamlDecode, HostileInputsStayCheap) {
     EXPECT_EQ(decodeEntries(c.text, entries), c.failure);
     ASSERT_EQ(entries.size(), c.entries);
     for (const auto& e : entries) EXPECT_EQ(e.value.kind, Kind::List);
+  }
+}
+
+// A file of many bad items lists the first problems as they are listed when there are few,
+// then says how many more there are: a report a person reads, of a size that does not grow
+// with the file.
+TEST(YamlDecode, ManyUnmarshalProblemsAreListedUpToABound) {
+  auto items = [](std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += "- []\n";
+    return text;
+  };
+  auto listed = [](std::size_t n) {
+    std::string report = "yaml: unmarshal errors:";
+    for (std::size_t i = 1; i <= n; ++i)
+      report += "\n  line " + std::to_string(i) + ": cannot unmarshal !!seq into a rule entry";
+    return report;
+  };
+  const std::string longWord = repeat("w", 300);
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {"as many as are listed", items(kListedProblems), listed(kListedProblems)},
+      {"one more", items(kListedProblems + 1), listed(kListedProblems) + "\n  and 1 more"},
+      {"a million more", items(kListedProblems + 1000000),
+       listed(kListedProblems) + "\n  and 1000000 more"},
+      {"a long scalar quoted as a long pattern is", "- " + longWord + "\n",
+       "yaml: unmarshal errors:\n  line 1: cannot unmarshal !!str `" + repeat("w", 256) +
+           "...` (300 bytes) into a rule entry"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Entry> entries;
+    EXPECT_EQ(decodeEntries(c.text, entries), c.failure);
+    EXPECT_TRUE(entries.empty());
   }
 }
 

@@ -1,0 +1,528 @@
+#include "platform/reach.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string_view>
+
+namespace tinct {
+namespace {
+
+// Bounds past this are as good as none for a search cut short, and keep the sums and
+// products below from overflowing.
+constexpr std::size_t kFar = std::size_t{1} << 32;
+
+std::size_t add(std::size_t a, std::size_t b) {
+  return a >= kFar || b >= kFar || a + b >= kFar ? Reach::kUnbounded : a + b;
+}
+
+std::size_t times(std::size_t a, std::size_t k) {
+  if (a == 0 || k == 0) return 0;
+  if (a >= kFar || k >= kFar || a > kFar / k) return Reach::kUnbounded;
+  return a * k;
+}
+
+// Whether a newline is in a set of characters: surely, surely not, or not known.
+enum class Has { No, Yes, Maybe };
+
+// What one piece of a pattern does on any way through it.
+struct Part {
+  bool startOnly = false;   // it passes \A on every way through
+  std::size_t newline = 0;  // the most newline bytes it may take
+  std::size_t longest = 0;
+};
+
+Part concat(Part a, const Part& b) {
+  a.startOnly = a.startOnly || b.startOnly;
+  a.newline = add(a.newline, b.newline);
+  a.longest = add(a.longest, b.longest);
+  return a;
+}
+
+Part either(Part a, const Part& b) {
+  a.startOnly = a.startOnly && b.startOnly;
+  a.newline = std::max(a.newline, b.newline);
+  a.longest = std::max(a.longest, b.longest);
+  return a;
+}
+
+Part repeated(Part p, std::size_t least, std::size_t most) {
+  p.startOnly = p.startOnly && least >= 1;
+  auto scaled = [most](std::size_t n) {
+    return most == Reach::kUnbounded ? (n == 0 ? 0 : Reach::kUnbounded) : times(n, most);
+  };
+  p.longest = scaled(p.longest);
+  p.newline = scaled(p.newline);
+  return p;
+}
+
+struct Flags {
+  bool fold = false;       // i
+  bool multiLine = false;  // m
+  bool dotAll = false;     // s
+};
+
+// Reads a pattern the engine has already accepted; anything it does not know stops it.
+class Reader {
+ public:
+  explicit Reader(std::string_view s) : s_(s) {}
+
+  bool read(Part& whole) {
+    Flags flags;
+    whole = alternation(flags);
+    return ok_ && at_ == s_.size();
+  }
+
+ private:
+  bool more() const { return ok_ && at_ < s_.size(); }
+  char peek() const { return s_[at_]; }
+  void fail() { ok_ = false; }
+
+  Part alternation(Flags& flags) {
+    Part p = sequence(flags);
+    while (more() && peek() == '|') {
+      ++at_;
+      p = either(p, sequence(flags));
+    }
+    return p;
+  }
+
+  Part sequence(Flags& flags) {
+    Part p;
+    while (more() && peek() != '|' && peek() != ')') {
+      Part atom;
+      if (!this->atom(flags, atom)) continue;  // a flag group: nothing to repeat
+      while (more() && repetition(atom)) {
+      }
+      p = concat(p, atom);
+    }
+    return p;
+  }
+
+  // A repetition operator after an atom, applied to it; false when none follows. A lazy
+  // `?` reads as one more optional repetition, which bounds the same.
+  bool repetition(Part& atom) {
+    const char c = peek();
+    if (c == '*' || c == '+' || c == '?') {
+      ++at_;
+      atom = repeated(atom, c == '+' ? 1 : 0, c == '?' ? 1 : Reach::kUnbounded);
+      return true;
+    }
+    if (c != '{') return false;
+    // `{n}`, `{n,}`, `{n,m}`; anything else is a literal brace, read as an atom.
+    std::size_t i = at_ + 1, least = 0, most = 0;
+    if (!number(i, least)) return false;
+    if (i < s_.size() && s_[i] == ',') {
+      ++i;
+      if (i < s_.size() && s_[i] == '}') {
+        most = Reach::kUnbounded;
+      } else if (!number(i, most)) {
+        return false;
+      }
+    } else {
+      most = least;
+    }
+    if (i >= s_.size() || s_[i] != '}') return false;
+    at_ = i + 1;
+    atom = repeated(atom, least, most);
+    return true;
+  }
+
+  bool number(std::size_t& i, std::size_t& value) const {
+    const std::size_t from = i;
+    value = 0;
+    while (i < s_.size() && s_[i] >= '0' && s_[i] <= '9' && i - from < 6)
+      value = value * 10 + static_cast<std::size_t>(s_[i++] - '0');
+    return i > from && (i >= s_.size() || s_[i] < '0' || s_[i] > '9');
+  }
+
+  // One atom into `p`; false for a group that only sets flags.
+  bool atom(Flags& flags, Part& p) {
+    const char c = peek();
+    switch (c) {
+      case '(':
+        return group(flags, p);
+      case '.':
+        ++at_;
+        p = {false, flags.dotAll, 4};
+        return true;
+      case '^':
+        ++at_;
+        p = {!flags.multiLine, false, 0};
+        return true;
+      case '$':
+        ++at_;
+        p = {};
+        return true;
+      case '[':
+        p = charClass(flags);
+        return true;
+      case '\\':
+        p = escape(flags);
+        return true;
+      case '*':
+      case '+':
+      case '?':
+        fail();  // a repetition of nothing; the engine refuses it
+        return true;
+      default: {
+        const std::uint32_t ch = character();
+        p = literal(flags, ch);
+        return true;
+      }
+    }
+  }
+
+  Part literal(const Flags& flags, std::uint32_t ch) const {
+    // A folded letter may be matched by another of a different length (k and the Kelvin
+    // sign): any character's four bytes.
+    return {false, ch == '\n', flags.fold ? 4 : width(ch)};
+  }
+
+  static std::size_t width(std::uint32_t ch) {
+    return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+  }
+
+  // One UTF-8 character of the pattern, as a code point.
+  std::uint32_t character() {
+    const auto b = static_cast<unsigned char>(s_[at_]);
+    std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (b >= 0x80 && b < 0xC0) len = 1;
+    if (at_ + len > s_.size()) {
+      fail();
+      return 0;
+    }
+    std::uint32_t ch = len == 1 ? b : b & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k)
+      ch = (ch << 6) | (static_cast<unsigned char>(s_[at_ + k]) & 0x3F);
+    at_ += len;
+    return ch;
+  }
+
+  bool group(Flags& flags, Part& p) {
+    ++at_;  // (
+    Flags inner = flags;
+    if (at_ < s_.size() && peek() == '?') {
+      ++at_;
+      if (at_ < s_.size() && (peek() == 'P' || peek() == '<')) {
+        // A named group: (?P<name>...) or (?<name>...).
+        if (peek() == 'P') ++at_;
+        if (at_ >= s_.size() || peek() != '<') {
+          fail();
+          return true;
+        }
+        const std::size_t close = s_.find('>', at_);
+        if (close == std::string_view::npos) {
+          fail();
+          return true;
+        }
+        at_ = close + 1;
+      } else {
+        bool negated = false;
+        for (;;) {
+          if (at_ >= s_.size()) {
+            fail();
+            return true;
+          }
+          const char f = s_[at_++];
+          if (f == ':') break;
+          if (f == ')') {
+            flags = inner;  // (?flags) holds to the end of the enclosing group
+            return false;
+          }
+          if (f == '-' && !negated) {
+            negated = true;
+            continue;
+          }
+          bool* flag = f == 'i'   ? &inner.fold
+                       : f == 'm' ? &inner.multiLine
+                       : f == 's' ? &inner.dotAll
+                                  : nullptr;
+          if (f == 'U') continue;  // laziness swapped: the same ways through
+          if (flag == nullptr) {
+            fail();
+            return true;
+          }
+          *flag = !negated;
+        }
+      }
+    }
+    p = alternation(inner);
+    if (!more() || peek() != ')') {
+      fail();
+      return true;
+    }
+    ++at_;
+    return true;
+  }
+
+  // An escape outside a class.
+  Part escape(const Flags& flags) {
+    ++at_;  // backslash
+    if (at_ >= s_.size()) {
+      fail();
+      return {};
+    }
+    const char c = s_[at_];
+    switch (c) {
+      case 'A':
+        ++at_;
+        return {true, false, 0};
+      case 'z':
+      case 'b':
+      case 'B':
+        ++at_;
+        return {};
+      case 'C':
+        ++at_;
+        return {false, true, 1};
+      case 'd':
+      case 'w':
+        ++at_;
+        return {false, false, flags.fold ? 4u : 1u};
+      case 's':
+        ++at_;
+        return {false, true, 1};
+      case 'D':
+      case 'W':
+        ++at_;
+        return {false, true, 4};
+      case 'S':
+        ++at_;
+        return {false, false, 4};
+      case 'p':
+      case 'P': {
+        Has has = property();
+        return {false, has != Has::No, 4};
+      }
+      case 'Q': {
+        ++at_;
+        Part run;
+        while (at_ < s_.size() && s_.substr(at_, 2) != "\\E")
+          run = concat(run, literal(flags, character()));
+        if (at_ < s_.size()) at_ += 2;
+        return run;
+      }
+      default: {
+        std::uint32_t ch = 0;
+        if (!escapedCharacter(ch)) {
+          fail();
+          return {};
+        }
+        return literal(flags, ch);
+      }
+    }
+  }
+
+  // After the backslash: a character written as an escape. False for one not known.
+  bool escapedCharacter(std::uint32_t& ch) {
+    const char c = s_[at_];
+    switch (c) {
+      case 'a':
+        ch = 7;
+        ++at_;
+        return true;
+      case 'f':
+        ch = 12;
+        ++at_;
+        return true;
+      case 't':
+        ch = 9;
+        ++at_;
+        return true;
+      case 'n':
+        ch = 10;
+        ++at_;
+        return true;
+      case 'r':
+        ch = 13;
+        ++at_;
+        return true;
+      case 'v':
+        ch = 11;
+        ++at_;
+        return true;
+      case 'x': {
+        ++at_;
+        std::size_t digits = 2, close = 0;
+        if (at_ < s_.size() && s_[at_] == '{') {
+          close = s_.find('}', at_);
+          if (close == std::string_view::npos) return false;
+          ++at_;
+          digits = close - at_;
+          if (digits == 0 || digits > 8) return false;
+        }
+        if (at_ + digits > s_.size()) return false;
+        ch = 0;
+        for (std::size_t k = 0; k < digits; ++k) {
+          const int d = hex(s_[at_ + k]);
+          if (d < 0) return false;
+          ch = ch * 16 + static_cast<std::uint32_t>(d);
+        }
+        at_ += digits + (close != 0 ? 1 : 0);
+        return true;
+      }
+      default:
+        break;
+    }
+    if (c >= '0' && c <= '7') {
+      // Octal, up to three digits (a lone 1 to 7 would be a back-reference, refused).
+      ch = 0;
+      std::size_t k = 0;
+      while (k < 3 && at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '7') {
+        ch = ch * 8 + static_cast<std::uint32_t>(s_[at_++] - '0');
+        ++k;
+      }
+      return true;
+    }
+    const auto b = static_cast<unsigned char>(c);
+    // Punctuation stands for itself; a letter or digit not handled above is not known.
+    if (b < 0x80 && !std::isalnum(b) && b != '_') {
+      ch = b;
+      ++at_;
+      return true;
+    }
+    return false;
+  }
+
+  static int hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // \p or \P with its name, from the letter on: whether it holds the newline. Only a
+  // positive property whose name cannot name the control characters (Cc, C, Common, Any)
+  // is known to leave it out.
+  Has property() {
+    const bool negated = s_[at_] == 'P';
+    ++at_;
+    if (at_ >= s_.size()) {
+      fail();
+      return Has::Maybe;
+    }
+    std::string_view name;
+    if (s_[at_] == '{') {
+      const std::size_t close = s_.find('}', at_);
+      if (close == std::string_view::npos) {
+        fail();
+        return Has::Maybe;
+      }
+      name = s_.substr(at_ + 1, close - at_ - 1);
+      at_ = close + 1;
+    } else {
+      name = s_.substr(at_, 1);
+      ++at_;
+    }
+    if (negated || name.empty() || name[0] == '^' || name[0] == 'C' || name[0] == 'A')
+      return Has::Maybe;
+    return Has::No;
+  }
+
+  // A bracketed class: any one character, up to four bytes; whether the newline is in it.
+  Part charClass(const Flags& flags) {
+    ++at_;  // [
+    bool negated = false;
+    if (at_ < s_.size() && s_[at_] == '^') {
+      negated = true;
+      ++at_;
+    }
+    bool yes = false, maybe = false, ascii = true;
+    auto note = [&](Has h) {
+      yes = yes || h == Has::Yes;
+      maybe = maybe || h == Has::Maybe;
+    };
+    bool first = true;
+    for (;;) {
+      if (at_ >= s_.size()) {
+        fail();
+        return {};
+      }
+      if (s_[at_] == ']' && !first) {
+        ++at_;
+        break;
+      }
+      first = false;
+      if (s_.substr(at_, 2) == "[:") {
+        const std::size_t close = s_.find(":]", at_ + 2);
+        if (close == std::string_view::npos) {
+          fail();
+          return {};
+        }
+        std::string_view name = s_.substr(at_ + 2, close - at_ - 2);
+        at_ = close + 2;
+        bool neg = !name.empty() && name[0] == '^';
+        if (neg) name.remove_prefix(1);
+        const bool holds = name == "space" || name == "cntrl" || name == "ascii";
+        note(holds != neg ? Has::Yes : Has::No);
+        if (neg) ascii = false;
+        continue;
+      }
+      std::uint32_t lo = 0;
+      if (s_[at_] == '\\') {
+        ++at_;
+        if (at_ >= s_.size()) {
+          fail();
+          return {};
+        }
+        const char e = s_[at_];
+        if (e == 'd' || e == 'w' || e == 's' || e == 'D' || e == 'W' || e == 'S') {
+          ++at_;
+          note(e == 's' || e == 'D' || e == 'W' ? Has::Yes : Has::No);
+          if (e == 'D' || e == 'W' || e == 'S') ascii = false;
+          continue;
+        }
+        if (e == 'p' || e == 'P') {
+          note(property());
+          ascii = false;
+          continue;
+        }
+        if (!escapedCharacter(lo)) {
+          fail();
+          return {};
+        }
+      } else {
+        lo = character();
+      }
+      std::uint32_t hi = lo;
+      if (at_ + 1 < s_.size() && s_[at_] == '-' && s_[at_ + 1] != ']') {
+        ++at_;
+        if (s_[at_] == '\\') {
+          ++at_;
+          if (at_ >= s_.size() || !escapedCharacter(hi)) {
+            fail();
+            return {};
+          }
+        } else {
+          hi = character();
+        }
+      }
+      note(lo <= '\n' && '\n' <= hi ? Has::Yes : Has::No);
+      if (hi >= 0x80) ascii = false;
+    }
+    if (!ok_) return {};
+    const bool newline = negated ? !yes : (yes || maybe);
+    const std::size_t longest = ascii && !negated && !flags.fold ? 1 : 4;
+    return {false, newline, longest};
+  }
+
+  std::string_view s_;
+  std::size_t at_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+Reach reachOf(std::string_view pattern) {
+  Part whole;
+  Reader reader(pattern);
+  if (!reader.read(whole)) return {};
+  Reach r;
+  r.startOnly = whole.startOnly;
+  r.newlines = whole.newline;
+  r.longest = whole.longest;
+  return r;
+}
+
+}  // namespace tinct

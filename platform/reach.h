@@ -1,0 +1,35 @@
+// How far a pattern's matches can reach, read off the pattern itself: what lets the pass
+// search a rule window by window instead of over the whole rest of the text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tinct {
+
+/// What every match of a pattern is known to keep to. Each answer is conservative: where
+/// the reading is in doubt (syntax it does not know, a class it cannot judge), it says
+/// what any pattern could do, so that the rule is searched over the whole text.
+struct Reach {
+  static constexpr std::size_t kUnbounded = SIZE_MAX;
+  /// Every match starts at the text's first byte (each way through the pattern passes `\A`,
+  /// or `^` without `(?m)`).
+  bool startOnly = false;
+  /// The most newline bytes one match may hold, or kUnbounded.
+  std::size_t newlines = kUnbounded;
+  /// The most bytes one match may hold, or kUnbounded.
+  std::size_t longest = kUnbounded;
+
+  /// Whether a search for the next match need not read beyond a line end or a bounded
+  /// length past where the caller needs it.
+  bool nearby() const { return startOnly || newlines != kUnbounded || longest != kUnbounded; }
+};
+
+/// The reach of an RE2 pattern read as tinct compiles it (UTF-8, Perl classes). Every way
+/// through the pattern counts, whether or not its assertions can hold and its classes
+/// match anything, so that a search cut short past `longest` bytes, or at a line end, can
+/// lose no match that starts far enough before the cut.
+Reach reachOf(std::string_view pattern);
+
+}  // namespace tinct

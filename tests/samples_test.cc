@@ -147,7 +147,7 @@ std::string_view trimmed(std::string_view s) {
 }
 
 bool isPaletteColour(std::string_view name) {
-  for (const PaletteEntry& entry : possibleColors())
+  for (const PaletteEntry& entry : possibleColors)
     if (entry.name == name && name != "NONE") return true;
   return false;
 }

@@ -202,7 +202,8 @@ LIMITS += [(MD_NAMES,) + tuple(e[1:]) for e in LIMITS if e[0] == ('md',)]
 
 LIMITS += [
     (('erb', 'rhtml', 'tt', 'jinja', 'j2', 'jinja2', 'njk', 'hbs', 'handlebars'),
-     "a template tag's code is one colour but for its first string",
+     "a template tag's code is one colour but for its first string (all of it "
+     'in Handlebars)',
      'a string is told from the code around it only by a rule that takes the '
      "tag's text before it, and one rule a string would cost a pass each",
      '<%= f "a", "b" %>'),

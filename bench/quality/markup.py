@@ -187,8 +187,6 @@ PEER_SYNTAX.update({'coffee': 'coffee'})
 # GraphQL: Pygments 2.14 has no lexer for it, highlight no definition.
 NO_LEXER += ('graphql', 'gql')
 
-# Pug: PugLexer reads .pug and .jade by name; highlight has no definition.
-
 # AsciiDoc and RDoc: neither Pygments nor highlight has a reader for them.
 NO_LEXER += ('adoc', 'asciidoc', 'rdoc')
 

@@ -179,6 +179,8 @@ NO_LEXER += ('ejs', 'mustache', 'vue', 'svelte')
 # less and styl definitions. Pygments has no lexer for Stylus.
 PEER_SYNTAX.update({'less': 'less', 'styl': 'styl'})
 TOKEN_OVERRIDES.update({e: dict(TOKEN_OVERRIDES['scss']) for e in ('less', 'sass')})
+# SassLexer calls property names Name.Attribute, where CssLexer has Keyword.
+TOKEN_OVERRIDES['sass'][Name.Attribute] = 'keyword'
 NO_LEXER += ('styl',)
 
 # CoffeeScript: CoffeeScriptLexer reads it by name; highlight calls it coffee.

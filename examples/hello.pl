@@ -15,6 +15,12 @@ my %seen;
 my @guests;
 my $loud = 0;
 
+=head2 greet
+
+Greets one name; a quote here doesn't open a string after =cut.
+
+=cut
+
 sub greet {
     my ($name, $mark) = @_;
     my $line = "Hello, $name$mark (see https://example.org/#top)";
@@ -29,6 +35,11 @@ for my $arg (@ARGV) {
     last if scalar(@guests) >= MAX_NAMES;
 }
 (my $title = 'the hall') =~ s/^(\w)/\u$1/;
+my @checks = (qr/^r/, 'a/b');       # the pattern ends at its own slash
+my %s = (path => 'a\/b');
+$title =~ s{\s+}{ }g if $s{path} and not $loud;
+my $long = qr%^hall
+              \s+ (?:of|for)%x;
 my @moods = qw(calm loud);
 printf STDOUT "%s: %d guests, last index %d\n", $title, scalar @guests, $#guests;
 print greet($_, '!'), "\n" for @guests;
@@ -39,6 +50,6 @@ __END__
 
 =head1 NAME
 
-hello.pl - after __END__, "my" and sub are text.
+hello.pl - after __END__, "my" and sub are text; it doesn't open a string.
 
 =cut

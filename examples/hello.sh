@@ -51,5 +51,8 @@ for name in "$@"; do
 done
 
 readonly total=$count
+started=`date +%s`    # backticks quote a command, as $( does
+cp "$0" ~/.local/bin/hello-test && ls /usr/bin/test \
+  /etc/hello.local 2>/dev/null
 echo $'it\'s' here, $'back\\' there  # $'...' ends at its first quote not escaped
 echo "${#total} digit(s) in ${total}, last exit status $?"

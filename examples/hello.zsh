@@ -36,5 +36,12 @@ cat <<EOF
 Bye, ${names[1]}: # is text here.
 EOF
 
+if (( $+commands[git] )); then
+  zle -N git-status
+fi
+repeat 3 print -n '.'
+{ print "profile: $HOME/.mozilla/firefox.local" } always { unsetopt xtrace }
+coproc cat
+
 bindkey '^R' history-incremental-search-backward
 PROMPT='%n@%m %~ %# '

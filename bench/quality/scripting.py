@@ -40,7 +40,8 @@ PEER_SYNTAX.update({
 })
 # PerlLexer calls all that follows __END__ Comment.Preproc; it is the
 # module's POD or data, text that perl does not run, as the pl rules read it.
-TOKEN_OVERRIDES.update({e: {Comment.Preproc: 'comment'} for e in ('pm', 't')})
+PERL = ('pl', 'pm', 't')
+TOKEN_OVERRIDES.update({e: {Comment.Preproc: 'comment'} for e in PERL})
 def _perl_pod_read_as_code(text, tokens):
     # POD blocks (=head1 ... =cut) and all that follows __END__ or __DATA__
     # are no code to perl; where the lexer has lost its way before them (a
@@ -56,10 +57,56 @@ def _perl_pod_read_as_code(text, tokens):
     return out
 
 
+def _perl_heredocs_read_as_code(text, tokens):
+    # PerlLexer knows a heredoc only where the word is followed by ;? and the
+    # line's end (print <<EOF;), and where no blank follows the <<. Perl
+    # reads is($x, <<EOF, 'name');, print F << "EOM"; and the indented <<~EOF
+    # as heredocs too; the lexer reads their text as code.
+    out = []
+    for m in re.finditer(r'<<(~?)([ \t]*)(["\']?)([A-Za-z_]\w*)\3([^\n]*)\n', text):
+        if not m.group(1) + m.group(2) and re.fullmatch(r';?', m.group(5)):
+            continue
+        if m.group(2) and not m.group(3):
+            continue  # << WORD with a blank is a shift
+        end = re.compile(r'(?m)^[ \t]*%s$' % re.escape(m.group(4)))
+        close = end.search(text, m.end())
+        if close:
+            out.append((m.end(), close.end()))
+    return out
+
+
 EXCLUSIONS += [
-    (('pm', 't'), 'POD and the text after __END__ read as code',
+    (PERL, 'POD and the text after __END__ read as code',
      'PerlLexer reads them as code where it has lost its way before them',
      'sub substr ($$;$); ... __END__ / =head1 NAME', _perl_pod_read_as_code),
+    (PERL, 'the text of a heredoc whose opening line goes on, read as code',
+     'PerlLexer takes <<WORD for a heredoc only where ;? and the end of the '
+     'line follow the word, and no blank the <<',
+     "is($conf, <<EOF, 'name'); / print F << \"EOM\";",
+     _perl_heredocs_read_as_code),
+]
+
+# The shell and its dialects, all read by BashLexer.
+SHELL = ('sh',) + tuple(e for e, lexer in LEXERS.items() if lexer == 'bash')
+
+
+def _shell_double_quoted_heredocs(text, tokens):
+    # BashLexer takes a heredoc's word bare, escaped or in single quotes
+    # only: after <<"EOF" or <<- "_end_of_file_" it reads the heredoc's text
+    # as commands (a #include line in it as a comment).
+    out = []
+    for m in re.finditer(r'<<-?[ \t]*"(\w+)"[^\n]*\n', text):
+        close = re.compile(r'(?m)^[ \t]*%s$' % re.escape(m.group(1))).search(
+            text, m.end())
+        if close:
+            out.append((m.end(), close.end()))
+    return out
+
+
+EXCLUSIONS += [
+    (SHELL, 'the text of a heredoc opened with a double-quoted word, read as commands',
+     'BashLexer knows the word of a heredoc bare, escaped or in single quotes only',
+     'cat <<- "_end_of_file_" | cc -xc -', _shell_double_quoted_heredocs),
 ]
 
 # The shell rules read the dotfiles by their extension (.bashrc is "bashrc"

@@ -87,7 +87,8 @@ EXCLUSIONS += [
 ]
 
 # The shell and its dialects, all read by BashLexer.
-SHELL = ('sh',) + tuple(e for e, lexer in LEXERS.items() if lexer == 'bash')
+SHELL = ('sh',) + tuple(e for e, lexer in LEXERS.items()
+                       if lexer == 'bash' and e != 'sh')
 
 
 def _shell_double_quoted_heredocs(text, tokens):
@@ -107,6 +108,30 @@ EXCLUSIONS += [
     (SHELL, 'the text of a heredoc opened with a double-quoted word, read as commands',
      'BashLexer knows the word of a heredoc bare, escaped or in single quotes only',
      'cat <<- "_end_of_file_" | cc -xc -', _shell_double_quoted_heredocs),
+]
+
+LIMITS += [
+    (PERL, 'a heredoc with a word in lower case reads as code; one in capitals that is '
+     'not listed ends at the first line holding only a word in capitals',
+     'no back-references: only listed words (EOF, END, EOT, ...) close on their own '
+     'word', 'print <<foo; ... foo'),
+    (PERL, 'the rest of the line that opens a heredoc takes its colour',
+     'the heredoc is one match from << to its closing word',
+     "entry => <<'ENTRY', # for DUCET"),
+    (PERL, 'a # after a blank inside a string turns the rest of the line grey',
+     'no look-behind: the comment rule, listed first, cannot see the quote before it',
+     'print "a = 1 # one\\n";'),
+    (PERL, 'a pattern after a word other than and, or, not, if, unless, split, grep, '
+     'return reads as division; brackets nest one level deep',
+     'no look-behind, and a pattern cannot count brackets', 'join /,/, @x / q{a{b{c}}}'),
+]
+LIMITS += [
+    (SHELL, 'a # line inside a quoted string that spans lines reads as a comment',
+     'a comment that begins a line cannot see the quote it stands in',
+     "test_expect_success 'x' ' / # step one / '"),
+    (SHELL, 'the ) that closes $( and $(( is plain',
+     'a pattern cannot count the parentheses of the command inside',
+     'x=$(date)'),
 ]
 
 # The shell rules read the dotfiles by their extension (.bashrc is "bashrc"

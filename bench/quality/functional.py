@@ -17,6 +17,9 @@ LEXERS.update({
     # too, which CommonLispLexer reads as well). EDN is Clojure's data
     # notation.
     'lsp': 'common-lisp', 'edn': 'clojure',
+    # ASDF's system definitions, Emacs's init file (.emacs) and R7RS's
+    # library definitions, which Pygments knows by no name.
+    'asd': 'common-lisp', 'emacs': 'emacs-lisp', 'sld': 'scheme',
 })
 PEER_SYNTAX.update({
     'hs': 'haskell',
@@ -29,6 +32,7 @@ PEER_SYNTAX.update({
     'ml': 'ocaml', 'mli': 'ocaml', 'mll': 'ocaml',
     'fs': 'fsharp', 'fsi': 'fsharp', 'fsx': 'fsharp',
     'el': 'lisp', 'lisp': 'lisp', 'lsp': 'lisp', 'scm': 'lisp', 'ss': 'lisp',
+    'asd': 'lisp', 'emacs': 'lisp', 'sld': 'lisp',
     'clj': 'clojure', 'cljs': 'clojure', 'cljc': 'clojure', 'edn': 'clojure',
 })
 # FSharpLexer calls /// doc comments String.Doc; they are comments, which the
@@ -110,7 +114,8 @@ SCALA = ('scala', 'sc', 'sbt')
 GROOVY = ('groovy', 'gradle', 'gvy')
 OCAML = ('ml', 'mli', 'mll')
 FSHARP = ('fs', 'fsi', 'fsx')
-LISPS = ('el', 'lisp', 'lsp', 'scm', 'ss', 'rkt', 'clj', 'cljs', 'cljc', 'edn', 'fnl')
+LISPS = ('el', 'emacs', 'lisp', 'lsp', 'asd', 'scm', 'ss', 'sld', 'rkt', 'clj', 'cljs',
+         'cljc', 'edn', 'fnl')
 LIMITS += [
     (('hs', 'elm'), 'a block comment ends at its first -}',
      'a pattern cannot count nesting', '{- a {- b -} c -}'),
@@ -129,9 +134,9 @@ LIMITS += [
      'a quoted string that goes on over lines is coloured on its first line only',
      'a quote in a comment after code cannot be told from one that opens a string',
      '"line one / line two"'),
-    (('jl', 'lisp', 'lsp', 'scm', 'ss', 'rkt'), 'a block comment ends at its first close',
+    (('jl', 'lisp', 'lsp', 'asd', 'scm', 'ss', 'sld', 'rkt'), 'a block comment ends at its first close',
      'a pattern cannot count nesting', '#= a #= b =# c =#'),
-    (('scm', 'ss', 'rkt'), 'a datum comment (#;) greys only its first line',
+    (('scm', 'ss', 'sld', 'rkt'), 'a datum comment (#;) greys only its first line',
      'where the datum ends needs its brackets counted', '#;(display "x")'),
     (LISPS, 'a ; after a blank inside a string turns the rest of its line grey',
      'a comment is known only by the blank before it; the string it may sit in cannot be '

@@ -25,6 +25,7 @@ PEER_SYNTAX.update({
     'hs': 'haskell',
     'scala': 'scala', 'sc': 'scala', 'sbt': 'scala',
     'ex': 'elixir', 'exs': 'elixir', 'erl': 'erlang', 'hrl': 'erlang',
+    'escript': 'erlang',
     'r': 'r', 'R': 'r', 'Rprofile': 'r',
     'jl': 'julia', 'dart': 'dart',
     # highlight reads Groovy with its Java definition.
@@ -130,7 +131,7 @@ LIMITS += [
     (SCALA + ('dart', 'ex', 'exs') + GROOVY + FSHARP + ('jl',),
      'code in an interpolation is coloured as the string', 'a string cannot hold a '
      'pattern that counts braces', 's"${a.b}"'),
-    (('ex', 'exs', 'erl', 'hrl', 'r', 'R', 'Rprofile', 'jl'),
+    (('ex', 'exs', 'erl', 'hrl', 'escript', 'r', 'R', 'Rprofile', 'jl'),
      'a quoted string that goes on over lines is coloured on its first line only',
      'a quote in a comment after code cannot be told from one that opens a string',
      '"line one / line two"'),

@@ -40,6 +40,9 @@ my %s = (path => 'a\/b');
 $title =~ s{\s+}{ }g if $s{path} and not $loud;
 my $long = qr%^hall
               \s+ (?:of|for)%x;
+local $" = ', ';                    # $" opens no string
+print "@guests\n" if $title =~ / ^the \s
+                                  hall /x;
 my @moods = qw(calm loud);
 printf STDOUT "%s: %d guests, last index %d\n", $title, scalar @guests, $#guests;
 print greet($_, '!'), "\n" for @guests;

@@ -129,6 +129,9 @@ LIMITS += [
     (SHELL, 'a # line inside a quoted string that spans lines reads as a comment',
      'a comment that begins a line cannot see the quote it stands in',
      "test_expect_success 'x' ' / # step one / '"),
+    (SHELL, "a variable in a word in single quotes inside double quotes takes the "
+     "string colour", 'no look-behind: the single-quote rule cannot see the double '
+     'quote before it', '"no \'$opt\' flag"'),
     (SHELL, 'the ) that closes $( and $(( is plain',
      'a pattern cannot count the parentheses of the command inside',
      'x=$(date)'),

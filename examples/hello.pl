@@ -6,7 +6,7 @@ use warnings;
 
 use constant MAX_NAMES => 16;
 
-my $usage = <<"USAGE";
+my $usage = <<"USAGE";     # a comment after the opener
 usage: perl hello.pl [--loud] NAME...
   A heredoc: if, 'quotes' and # stay as they stand.
 USAGE

@@ -115,9 +115,9 @@ LIMITS += [
      'not listed ends at the first line holding only a word in capitals',
      'no back-references: only listed words (EOF, END, EOT, ...) close on their own '
      'word', 'print <<foo; ... foo'),
-    (PERL, 'the rest of the line that opens a heredoc takes its colour',
-     'the heredoc is one match from << to its closing word',
-     "entry => <<'ENTRY', # for DUCET"),
+    (PERL, 'the rest of the line that opens a heredoc takes its colour, but for a '
+     'comment at its end', 'the heredoc is one match from << to its closing word',
+     "is($conf, <<EOF, 'name');"),
     (PERL, 'a # after a blank inside a string turns the rest of the line grey',
      'no look-behind: the comment rule, listed first, cannot see the quote before it',
      'print "a = 1 # one\\n";'),

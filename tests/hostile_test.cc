@@ -615,59 +615,51 @@ TEST_F(ChangingInputTest, AnUnreadablePageIsAReadFailure) {
   EXPECT_EQ(shown, std::string(shown.size(), 'x'));
 }
 
-// Stopped by Ctrl-Z in the middle of its output, tinct finishes the write in flight and
-// leaves the terminal in no colour before it stops; continued, it writes the rest, so that
-// the whole is what a run without the stop writes with one reset more where it stopped.
+// Stopped by Ctrl-Z, tinct finishes the write in flight, if any, and leaves the terminal in
+// no colour before it stops; continued, it writes the rest, so that the whole is what a run
+// without the stop writes with one reset more where it stopped. The stop comes while the
+// run is blocked in a write (the terminal has stopped reading), or while it works between
+// two writes (matching the next window).
 TEST_F(ChangingInputTest, StoppedMidOutputLeavesTheTerminalBetweenCharacters) {
-  dir.write("in.c", std::string(4 << 20, 'x'));
-  RunResult whole = runTinct({.args = {"in.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
-  ASSERT_EQ(whole.status, 0);
-  RunResult r = runTinct({.args = {"in.c"},
-                          .cwd = dir.path(),
-                          .sink = Sink::Terminal,
-                          .pauseAfter = 100 << 10,
-                          .whilePaused = [](int pid) { ::kill(pid, SIGTSTP); },
-                          .onStop = [](int pid) { ::kill(pid, SIGCONT); }});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.signal, 0);
-  ASSERT_EQ(r.outAtStops.size(), 1u);
-  const std::size_t at = r.outAtStops[0];
-  const std::string reset = "\x1b[0m";
-  ASSERT_GE(at, reset.size() + (100 << 10));
-  EXPECT_EQ(r.out.substr(at - reset.size(), reset.size()), reset);
-  const std::size_t cut = at - reset.size();
-  // Where it stopped, the output stood between two frames.
-  EXPECT_EQ(whole.out.compare(cut, 4, "\x1b[31"), 0);
-  EXPECT_TRUE(r.out == whole.out.substr(0, cut) + reset + whole.out.substr(cut));
-}
-
-// Stopped while it works between two writes (matching the next window, not blocked in a
-// write), tinct leaves the terminal between frames and in no colour, and once continued
-// writes the rest: the whole is an uninterrupted run's output with one reset more.
-TEST_F(ChangingInputTest, StoppedBetweenWritesLeavesTheTerminalBetweenCharacters) {
-  std::string text;
-  for (int i = 0; i < 40000; ++i) text += "int a" + std::to_string(i) + " = 0x1F; /* n */\n";
-  dir.write("in.c", text);
-  RunResult whole = runTinct({.args = {"in.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
-  ASSERT_EQ(whole.status, 0);
-  RunResult r = runTinct({.args = {"in.c"},
-                          .cwd = dir.path(),
-                          .sink = Sink::Terminal,
-                          .sendSignal = SIGTSTP,
-                          .sendSignalAfter = 64 << 10,
-                          .signalBetweenWrites = true,
-                          .onStop = [](int pid) { ::kill(pid, SIGCONT); }});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.signal, 0);
-  ASSERT_EQ(r.outAtStops.size(), 1u);
-  const std::size_t at = r.outAtStops[0];
-  const std::string reset = "\x1b[0m";
-  ASSERT_GE(at, reset.size() + (64 << 10));
-  EXPECT_EQ(r.out.substr(at - reset.size(), reset.size()), reset);
-  const std::size_t cut = at - reset.size();
-  // Where it stopped, the output stood between two frames: the next byte opens one.
-  EXPECT_EQ(whole.out.compare(cut, 2, "\x1b["), 0);
-  EXPECT_TRUE(r.out == whole.out.substr(0, cut) + reset + whole.out.substr(cut));
+  std::string code;
+  for (int i = 0; i < 40000; ++i) code += "int a" + std::to_string(i) + " = 0x1F; /* n */\n";
+  struct Stop {
+    const char* name;
+    std::string text;
+    std::uint64_t after;  // output bytes before the stop
+    bool blocked;         // sent while blocked in a write, else between writes
+  };
+  for (const Stop& c : {Stop{"blocked in a write", std::string(4 << 20, 'x'), 100 << 10, true},
+                        Stop{"between writes", code, 64 << 10, false}}) {
+    SCOPED_TRACE(c.name);
+    dir.write("in.c", c.text);
+    RunResult whole = runTinct({.args = {"in.c"}, .cwd = dir.path(), .sink = Sink::Terminal});
+    ASSERT_EQ(whole.status, 0);
+    RunOptions options{
+        .args = {"in.c"}, .cwd = dir.path(), .sink = Sink::Terminal, .onStop = [](int pid) {
+          ::kill(pid, SIGCONT);
+        }};
+    if (c.blocked) {
+      options.pauseAfter = c.after;
+      options.whilePaused = [](int pid) { ::kill(pid, SIGTSTP); };
+    } else {
+      options.sendSignal = SIGTSTP;
+      options.sendSignalAfter = c.after;
+      options.signalBetweenWrites = true;
+    }
+    RunResult r = runTinct(options);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.signal, 0);
+    ASSERT_EQ(r.outAtStops.size(), 1u);
+    const std::size_t at = r.outAtStops[0];
+    const std::string reset = "\x1b[0m";
+    ASSERT_GE(at, reset.size() + c.after);
+    EXPECT_EQ(r.out.substr(at - reset.size(), reset.size()), reset);
+    const std::size_t cut = at - reset.size();
+    // Where it stopped, the output stood between two frames: the next byte opens one.
+    EXPECT_EQ(whole.out.compare(cut, 2, "\x1b["), 0);
+    EXPECT_TRUE(r.out == whole.out.substr(0, cut) + reset + whole.out.substr(cut));
+  }
 }
 
 }  // namespace

@@ -210,8 +210,10 @@ def _representative(item):
     return None
 
 
-def _walk(seq, i, prefix, out, budget):
-    """Follows seq from item i; appends to out each prefix that reached a body."""
+def _walk(seq, i, prefix, out, budget, openers=True):
+    """Follows seq from item i, each repetition taken the fewest times it allows. For
+    openers (`openers`), appends each prefix that reached a body of filler and stops
+    there; otherwise appends each whole short match, walked to its end."""
     if len(out) >= budget or len(prefix) > 24:
         return  # enough, or no opener is this long
     while i < len(seq):
@@ -224,11 +226,11 @@ def _walk(seq, i, prefix, out, budget):
             continue
         if op is sre_constants.BRANCH:
             for alt in av[1]:
-                _walk(list(alt) + seq[i + 1:], 0, prefix, out, budget)
+                _walk(list(alt) + seq[i + 1:], 0, prefix, out, budget, openers)
             return
         if op in (sre_constants.MAX_REPEAT, sre_constants.MIN_REPEAT):
             lo, body = av[0], list(av[2])
-            if body and _matches(body[0], FILLER):
+            if openers and body and _matches(body[0], FILLER):
                 if prefix.strip():
                     out.append(prefix)
                 return
@@ -240,6 +242,8 @@ def _walk(seq, i, prefix, out, budget):
             return
         prefix += rep
         i += 1
+    if not openers:
+        out.append(prefix)
 
 
 def openers_from_pattern(pattern):
@@ -256,34 +260,6 @@ def openers_from_pattern(pattern):
 # times it allows, to its end. An opener left open between such matches is what a rule
 # with a long alternative merged with short ones reads to the end from, once per opener.
 
-def _shortest(seq, i, prefix, out, budget):
-    if len(out) >= budget or len(prefix) > 24:
-        return
-    while i < len(seq):
-        op, av = seq[i]
-        if op is sre_constants.AT:
-            i += 1
-            continue
-        if op is sre_constants.SUBPATTERN:
-            seq = seq[:i] + list(av[-1]) + seq[i + 1:]
-            continue
-        if op is sre_constants.BRANCH:
-            for alt in av[1]:
-                _shortest(list(alt) + seq[i + 1:], 0, prefix, out, budget)
-            return
-        if op in (sre_constants.MAX_REPEAT, sre_constants.MIN_REPEAT):
-            lo, body = av[0], list(av[2])
-            prefix += ''.join(_representative(x) or '' for x in body) * min(lo, 4)
-            i += 1
-            continue
-        rep = _representative((op, av))
-        if rep is None:
-            return
-        prefix += rep
-        i += 1
-    out.append(prefix)
-
-
 def matches_for(patterns, openers=(), limit=48):
     """Short whole matches, those with punctuation first; none that is an opener itself
     (an alternative that runs to the end of the text gives one)."""
@@ -294,7 +270,7 @@ def matches_for(patterns, openers=(), limit=48):
         except Exception:
             continue
         out = []
-        _shortest(list(parsed), 0, '', out, 16)
+        _walk(list(parsed), 0, '', out, 16, openers=False)
         for m in out:
             if m.strip() and '\n' not in m and m not in seen:
                 seen.add(m)

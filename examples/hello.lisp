@@ -9,6 +9,7 @@
 #| Block comments span lines;
    #| they nest |# but the rules end one at its first close. |#
 
+(defparameter *opener* "#|")  ; a string that holds the opener of a block comment
 (defparameter *name* "world"
   "Who to greet; a docstring may hold (parens); semicolons.")
 

@@ -42,11 +42,10 @@ TEST(FuzzRegressionTest, SeedsHoldEveryCheck) {
     const char* name;
     Check check;
   };
-  const std::vector<Fuzzer> fuzzers = {
-      {"config", checkConfig},
-      {"matcher", checkMatches},
-      {"pass", checkPass},
-      {"stretch", checkStretches}};
+  const std::vector<Fuzzer> fuzzers = {{"config", checkConfig},
+                                       {"matcher", checkMatches},
+                                       {"pass", checkPass},
+                                       {"stretch", checkStretches}};
   for (const auto& f : fuzzers) {
     std::size_t seeds = 0;
     for (const auto& entry :

@@ -10,16 +10,6 @@
 #include "tunables.h"
 
 namespace tinct {
-namespace {
-
-// Returns 0 or the errno of the first refused write. A signal that ends the run waits for
-// the rest of the frame it cuts, not for the rest of the buffer: a terminal that stopped
-// reading could hold that back for ever.
-int writeAll(int fd, const char* p, std::size_t n) {
-  return writeFrames(fd, std::string_view(p, n));
-}
-
-}  // namespace
 
 Output::Output(int fd, std::string name, std::size_t capacity)
     : fd_(fd),
@@ -33,13 +23,13 @@ void Output::flush() {
   std::size_t n = static_cast<std::size_t>(pos_ - buf_.get());
   pos_ = buf_.get();
   wrote_ = wrote_ || n > 0;
-  if (int err = writeAll(fd_, buf_.get(), n)) fail(err);
+  if (int err = writeFrames(fd_, std::string_view(buf_.get(), n))) fail(err);
 }
 
 void Output::flushBeforeExit() {
   if (failed_) return;
   failed_ = true;
-  writeAll(fd_, buf_.get(), static_cast<std::size_t>(pos_ - buf_.get()));
+  writeFrames(fd_, std::string_view(buf_.get(), static_cast<std::size_t>(pos_ - buf_.get())));
   pos_ = buf_.get();
 }
 
@@ -47,7 +37,7 @@ void Output::writeSlow(std::string_view bytes) {
   flush();
   if (bytes.size() >= capacity()) {
     wrote_ = true;
-    if (int err = writeAll(fd_, bytes.data(), bytes.size())) fail(err);
+    if (int err = writeFrames(fd_, bytes)) fail(err);
     return;
   }
   pos_ = std::copy(bytes.begin(), bytes.end(), pos_);

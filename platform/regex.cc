@@ -89,6 +89,25 @@ std::string compilePattern(std::string_view source, Pattern& out, std::size_t me
   return {};
 }
 
+namespace {
+
+// The options of a set of patterns asked together: each pattern's own, within the set's
+// memory.
+RE2::Options setOptions() {
+  RE2::Options options = patternOptions();
+  options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
+  return options;
+}
+
+// Adds every pattern to `set` and compiles it; false when they do not fit in its memory.
+bool compileSet(RE2::Set& set, const std::vector<const Pattern*>& patterns) {
+  for (const Pattern* p : patterns)
+    if (set.Add(p->source(), nullptr) < 0) return false;
+  return set.Compile();
+}
+
+}  // namespace
+
 std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const Subject& subject) {
   std::vector<bool> found(patterns.size(), true);
   if (patterns.empty()) return found;
@@ -103,13 +122,8 @@ std::vector<bool> haveMatches(const std::vector<const Pattern*>& patterns, const
     first.insert(first.end(), second.begin(), second.end());
     return first;
   };
-  RE2::Options options = patternOptions();
-  options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
-  RE2::Set set(options, RE2::UNANCHORED);
-  for (const Pattern* p : patterns) {
-    if (set.Add(p->re_->pattern(), nullptr) < 0) return halves();
-  }
-  if (!set.Compile()) return halves();
+  RE2::Set set(setOptions(), RE2::UNANCHORED);
+  if (!compileSet(set, patterns)) return halves();
   const std::string_view text = subject.text();
   std::vector<int> matched;
   RE2::Set::ErrorInfo info{};
@@ -131,14 +145,8 @@ StretchSet::StretchSet(const std::vector<Matcher*>& matchers,
                        const std::vector<const Pattern*>& patterns, const Subject& subject,
                        std::size_t stretch)
     : matchers_(matchers), out_(matchers.size(), false), subject_(subject), stretch_(stretch) {
-  RE2::Options options = patternOptions();
-  options.set_max_mem(static_cast<std::int64_t>(kMatchSetMemory));
-  auto engine = std::make_unique<Engine>(options);
-  for (const Pattern* p : patterns) {
-    if (engine->set.Add(p->re_->pattern(), nullptr) < 0) return;
-  }
-  if (!engine->set.Compile()) return;
-  set_ = std::move(engine);
+  auto engine = std::make_unique<Engine>(setOptions());
+  if (compileSet(engine->set, patterns)) set_ = std::move(engine);
 }
 
 StretchSet::~StretchSet() = default;
@@ -246,8 +254,8 @@ bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
     done_ = pos_ > 0 || !re_.Match(whole, 0, n, RE2::ANCHOR_START, &m, 1);
     return !done_ && found();
   }
-  const bool windowed = reach_.newlines != Reach::kUnbounded || reach_.longest != Reach::kUnbounded;
-  while (windowed && before != kAnywhere) {
+  // Not `startOnly` here, so a pattern nearby is one with a bound on its newlines or length.
+  while (reach_.nearby() && before != kAnywhere) {
     // Every match from here on starts at or after pos_, in the input at or after what
     // pos_ maps to.
     if (subject_.toInput(pos_) >= before) return false;

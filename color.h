@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tinct {
 
@@ -122,5 +123,11 @@ color newColorMust(std::string_view colorString);
 /// Sets `clr` on the units of input bytes [start, end) that lie in the window of `units`;
 /// nothing when start is not below end. An offset beyond the input aborts the run.
 void applyColor(Units& units, std::size_t start, std::size_t end, color clr);
+
+/// `applyColor` on only the units whose byte `taken` (one flag per unit of the window)
+/// does not mark, marking them: painted in file order, the first rule to reach a byte
+/// keeps it.
+void applyColorWhereFree(Units& units, std::vector<std::uint8_t>& taken, std::size_t start,
+                         std::size_t end, color clr);
 
 }  // namespace tinct

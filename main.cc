@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <unordered_set>
@@ -79,12 +80,14 @@ struct Painter::Pending {
   std::size_t start = 0, end = 0;
   bool held = false;  // [start, end) is a match not yet wholly painted
   bool done = false;
+  bool passes = false;  // some boundary may split its matches, so passCovered can help
 };
 
-Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch) {
-  // One per rule, in the order the rules come off the stack. A rule whose pattern an earlier-listed
-  // rule has too finds the very matches that one paints over afterwards: it could colour no byte,
-  // and is not searched at all.
+Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch)
+    : passes_(subject.isInput()) {
+  // One per rule, in the order the rules are listed (the reverse of the stack's). A rule whose
+  // pattern an earlier-listed rule has too finds the very matches that one paints first: it
+  // could colour no byte, and is not searched at all.
   std::vector<regColor> popped;
   popped.reserve(rules.elements.size());
   for (auto [regclr, ok] = rules.Pop(); ok; std::tie(regclr, ok) = rules.Pop())
@@ -94,10 +97,13 @@ Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t str
   for (std::size_t k = popped.size(); k-- > 0;)
     shadowed[k] = !seen.insert(popped[k].re.source()).second;
   pending_.reserve(popped.size());
-  for (std::size_t k = 0; k < popped.size(); ++k) {
+  for (std::size_t k = popped.size(); k-- > 0;) {
     if (shadowed[k]) continue;
     Matcher matches(popped[k].re, subject, stretch);
+    const Reach& reach = popped[k].re.reach();
+    const bool passes = !reach.startOnly && (!reach.bytes.all() || !reach.beforeNewline.all());
     pending_.push_back({std::move(popped[k]), matches});
+    pending_.back().passes = passes;
   }
   // A rule searched over the whole text with no match near the start may have none at
   // all, and its first search would read the whole file before the first window: ask all
@@ -138,22 +144,40 @@ Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t str
 
 Painter::~Painter() = default;
 
+void Painter::passCovered(Pending& p, std::size_t from, std::size_t to, std::size_t coveredTo) {
+  const std::size_t q = p.matches.position();
+  if (q < from || q >= coveredTo) return;
+  std::size_t free = coveredTo;
+  if (q < to) {
+    const std::uint8_t* marks = taken_.data();
+    const void* z = std::memchr(marks + (q - from), 0, to - q);
+    if (z != nullptr)
+      free = from + static_cast<std::size_t>(static_cast<const std::uint8_t*>(z) - marks);
+  }
+  if (free > q) p.matches.passCovered(free);
+}
+
 void Painter::paint(Units& units) {
-  const std::size_t to = units.end();
+  const std::size_t from = units.begin, to = units.end();
   if (rare_) rare_->cover(to);
+  taken_.assign(to - from, 0);
+  // [to, coveredTo) is known to be painted by the rules done so far, in windows to come.
+  std::size_t coveredTo = to;
   for (Pending& p : pending_) {
     for (;;) {
       if (!p.held && !p.done) {
+        if (passes_ && p.passes) passCovered(p, from, to, coveredTo);
         // Only a match that starts in this window is needed now; a rule searched a
         // stretch at a time may say there is none yet.
         p.held = p.matches.next(p.start, p.end, to);
         p.done = !p.held && p.matches.finished();
       }
       if (!p.held || p.start >= to) break;
-      applyColor(units, p.start, p.end, p.rule.clr);
+      applyColorWhereFree(units, taken_, p.start, p.end, p.rule.clr);
       if (p.end > to) break;
       p.held = false;
     }
+    if (p.held && p.start <= coveredTo && p.end > coveredTo) coveredTo = p.end;
   }
 }
 

@@ -50,16 +50,24 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  /// Paints the matches that cover the window of `units` onto it, last rule first, so that
-  /// where matches overlap the rule listed first in the rule file has the final say. Each
-  /// window must begin at or after the end of the one before; a match reaching beyond a
-  /// window is kept for the next.
+  /// Paints the matches that cover the window of `units` onto it, first rule first, each
+  /// only on the bytes no rule before it has painted, so that where matches overlap the
+  /// rule listed first in the rule file has the final say. A rule's search passes over
+  /// bytes the rules before it have all painted, where it can (`Matcher::passCovered`).
+  /// Each window must begin at or after the end of the one before; a match reaching beyond
+  /// a window is kept for the next.
   void paint(Units& units);
 
  private:
   struct Pending;
-  std::vector<Pending> pending_;
+  // Moves p's next search past what the rules before it paint from there on: the window's
+  // bytes marked taken, and up to `coveredTo` beyond its end.
+  void passCovered(Pending& p, std::size_t from, std::size_t to, std::size_t coveredTo);
+
+  std::vector<Pending> pending_;      // in the order the rules are listed
   std::unique_ptr<StretchSet> rare_;  // the rules searched a stretch at a time, seldom matched
+  std::vector<std::uint8_t> taken_;   // per byte of the window: painted by a rule already
+  bool passes_ = false;               // whether text offsets are input offsets
 };
 
 /// Paints and prints `data` window by window, so that the terminal is kept busy while the

@@ -67,6 +67,8 @@ class Subject {
   std::string_view text() const { return text_; }
   /// Offset in the input of offset `t` of `text()`.
   std::size_t toInput(std::size_t t) const { return map_.empty() ? t : map_.toInput(t); }
+  /// Whether the text is the input itself, every offset the same in both.
+  bool isInput() const { return map_.empty(); }
 
  private:
   std::string_view text_;

@@ -1,9 +1,11 @@
 #include "platform/reach.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace tinct {
 namespace {
@@ -25,17 +27,60 @@ std::size_t times(std::size_t a, std::size_t k) {
 // Whether a newline is in a set of characters: surely, surely not, or not known.
 enum class Has { No, Yes, Maybe };
 
+using Bytes = std::bitset<256>;
+
+// Byte values: every byte of a character from U+0080 up, lead or continuation, is one of
+// these, and no pair of them is a newline.
+const Bytes kHigh = [] {
+  Bytes b;
+  for (unsigned v = 0x80; v < 256; ++v) b.set(v);
+  return b;
+}();
+
+Bytes range(unsigned lo, unsigned hi) {
+  Bytes b;
+  for (unsigned v = lo; v <= hi && v < 256; ++v) b.set(v);
+  return b;
+}
+
+const Bytes kDigits = range('0', '9');
+const Bytes kWord = range('0', '9') | range('A', 'Z') | range('a', 'z') | range('_', '_');
+// The engine's \s, and the vertical tab, which it leaves out, for good measure.
+const Bytes kSpace = range('\t', '\r') | range(' ', ' ');
+const Bytes kLetters = range('A', 'Z') | range('a', 'z');
+
 // What one piece of a pattern does on any way through it.
 struct Part {
   bool startOnly = false;   // it passes \A on every way through
   std::size_t newline = 0;  // the most newline bytes it may take
   std::size_t longest = 0;
+  // The byte values it may take anywhere, first and last, and right before a newline it
+  // also takes; and whether it may take none at all.
+  Bytes bytes, first, last, beforeNewline;
+  bool empty = true;
 };
+
+// One character of the given byte values; the bytes within a character of several are
+// never a newline, so they add nothing before one.
+Part one(const Bytes& set, std::size_t newline, std::size_t longest) {
+  Part p;
+  p.newline = newline;
+  p.longest = longest;
+  p.bytes = p.first = p.last = set;
+  p.empty = false;
+  return p;
+}
 
 Part concat(Part a, const Part& b) {
   a.startOnly = a.startOnly || b.startOnly;
   a.newline = add(a.newline, b.newline);
   a.longest = add(a.longest, b.longest);
+  a.beforeNewline |= b.beforeNewline;
+  if (b.first['\n']) a.beforeNewline |= a.last;
+  if (a.empty) a.first |= b.first;
+  a.last = b.empty ? a.last | b.last : b.last;
+  a.bytes |= b.bytes;
+  a.empty = a.empty && b.empty;
   return a;
 }
 
@@ -43,16 +88,25 @@ Part either(Part a, const Part& b) {
   a.startOnly = a.startOnly && b.startOnly;
   a.newline = std::max(a.newline, b.newline);
   a.longest = std::max(a.longest, b.longest);
+  a.bytes |= b.bytes;
+  a.first |= b.first;
+  a.last |= b.last;
+  a.beforeNewline |= b.beforeNewline;
+  a.empty = a.empty || b.empty;
   return a;
 }
 
 Part repeated(Part p, std::size_t least, std::size_t most) {
+  if (most == 0) return Part{};  // x{0}: the empty string only
   p.startOnly = p.startOnly && least >= 1;
   auto scaled = [most](std::size_t n) {
     return most == Reach::kUnbounded ? (n == 0 ? 0 : Reach::kUnbounded) : times(n, most);
   };
   p.longest = scaled(p.longest);
   p.newline = scaled(p.newline);
+  // One repetition's last byte may be followed by the next one's first.
+  if (most >= 2 && p.first['\n']) p.beforeNewline |= p.last;
+  p.empty = p.empty || least == 0;
   return p;
 }
 
@@ -142,13 +196,17 @@ class Reader {
     switch (c) {
       case '(':
         return group(flags, p);
-      case '.':
+      case '.': {
         ++at_;
-        p = {false, flags.dotAll, 4};
+        Bytes any = Bytes().set();
+        if (!flags.dotAll) any.reset('\n');
+        p = one(any, flags.dotAll, 4);
         return true;
+      }
       case '^':
         ++at_;
-        p = {!flags.multiLine, false, 0};
+        p = {};
+        p.startOnly = !flags.multiLine;
         return true;
       case '$':
         ++at_;
@@ -175,8 +233,10 @@ class Reader {
 
   Part literal(const Flags& flags, std::uint32_t ch) const {
     // A folded letter may be matched by another of a different length (k and the Kelvin
-    // sign): any character's four bytes.
-    return {false, ch == '\n', flags.fold ? 4 : width(ch)};
+    // sign): any character's four bytes, and any letter for a character from U+0080 up.
+    Bytes set = ch < 0x80 ? Bytes().set(ch) : kHigh;
+    if (flags.fold) set |= kHigh | kLetters;
+    return one(set, ch == '\n', flags.fold ? 4 : width(ch));
   }
 
   static std::size_t width(std::uint32_t ch) {
@@ -265,9 +325,12 @@ class Reader {
     }
     const char c = s_[at_];
     switch (c) {
-      case 'A':
+      case 'A': {
         ++at_;
-        return {true, false, 0};
+        Part p;
+        p.startOnly = true;
+        return p;
+      }
       case 'z':
       case 'b':
       case 'B':
@@ -275,25 +338,28 @@ class Reader {
         return {};
       case 'C':
         ++at_;
-        return {false, true, 1};
+        return one(Bytes().set(), 1, 1);
       case 'd':
       case 'w':
         ++at_;
-        return {false, false, flags.fold ? 4u : 1u};
+        return one((c == 'd' ? kDigits : kWord) | (flags.fold ? kHigh : Bytes()), 0,
+                   flags.fold ? 4u : 1u);
       case 's':
         ++at_;
-        return {false, true, 1};
+        return one(kSpace, 1, 1);
       case 'D':
       case 'W':
         ++at_;
-        return {false, true, 4};
+        return one(~(c == 'D' ? kDigits : kWord), 1, 4);
       case 'S':
         ++at_;
-        return {false, false, 4};
+        return one(~kSpace, 0, 4);
       case 'p':
       case 'P': {
-        Has has = property();
-        return {false, has != Has::No, 4};
+        const Has has = property();
+        Bytes any = Bytes().set();
+        if (has == Has::No) any.reset('\n');
+        return one(any, has != Has::No, 4);
       }
       case 'Q': {
         ++at_;
@@ -433,6 +499,13 @@ class Reader {
       yes = yes || h == Has::Yes;
       maybe = maybe || h == Has::Maybe;
     };
+    // The byte values of the characters listed: at most `over`, at least `under`. A
+    // negated class takes the bytes of any character not surely listed.
+    Bytes over, under;
+    auto list = [&](const Bytes& most, const Bytes& least) {
+      over |= most;
+      under |= least;
+    };
     bool first = true;
     for (;;) {
       if (at_ >= s_.size()) {
@@ -457,6 +530,12 @@ class Reader {
         const bool holds = name == "space" || name == "cntrl" || name == "ascii";
         note(holds != neg ? Has::Yes : Has::No);
         if (neg) ascii = false;
+        Bytes named;
+        if (!posixClass(name, named)) {
+          fail();
+          return {};
+        }
+        list(neg ? ~named : named, neg ? ~named : named);
         continue;
       }
       std::uint32_t lo = 0;
@@ -471,11 +550,20 @@ class Reader {
           ++at_;
           note(e == 's' || e == 'D' || e == 'W' ? Has::Yes : Has::No);
           if (e == 'D' || e == 'W' || e == 'S') ascii = false;
+          const Bytes& base = e == 'd' || e == 'D'   ? kDigits
+                              : e == 'w' || e == 'W' ? kWord
+                                                     : kSpace;
+          const Bytes set = e == 'd' || e == 'w' || e == 's' ? base : ~base;
+          list(set, set);
           continue;
         }
         if (e == 'p' || e == 'P') {
-          note(property());
+          const Has has = property();
+          note(has);
           ascii = false;
+          Bytes any = Bytes().set();
+          if (has == Has::No) any.reset('\n');
+          list(any, Bytes());
           continue;
         }
         if (!escapedCharacter(lo)) {
@@ -500,11 +588,48 @@ class Reader {
       }
       note(lo <= '\n' && '\n' <= hi ? Has::Yes : Has::No);
       if (hi >= 0x80) ascii = false;
+      const Bytes low = lo < 0x80 ? range(lo, std::min<std::uint32_t>(hi, 0x7F)) : Bytes();
+      list(hi >= 0x80 ? low | kHigh : low, low);
     }
     if (!ok_) return {};
     const bool newline = negated ? !yes : (yes || maybe);
     const std::size_t longest = ascii && !negated && !flags.fold ? 1 : 4;
-    return {false, newline, longest};
+    // Folded, a letter may be matched by its other case or a character from U+0080 up,
+    // and such a character by an ASCII letter; a negated class is judged unfolded, which
+    // leaves out fewer.
+    Bytes set = negated ? ~under | kHigh : over;
+    if (!negated && flags.fold && ((set & kLetters).any() || (set & kHigh).any()))
+      set |= kLetters | kHigh;
+    if (!newline) set.reset('\n');
+    return one(set, newline, longest);
+  }
+
+  // The ASCII characters of a named class; false for a name not known.
+  static bool posixClass(std::string_view name, Bytes& set) {
+    const Bytes upper = range('A', 'Z'), lower = range('a', 'z');
+    const std::pair<std::string_view, Bytes> kNamed[] = {
+        {"alnum", kDigits | upper | lower},
+        {"alpha", upper | lower},
+        {"ascii", range(0, 0x7F)},
+        {"blank", range('\t', '\t') | range(' ', ' ')},
+        {"cntrl", range(0, 0x1F) | range(0x7F, 0x7F)},
+        {"digit", kDigits},
+        {"graph", range('!', '~')},
+        {"lower", lower},
+        {"print", range(' ', '~')},
+        {"punct", range('!', '/') | range(':', '@') | range('[', '`') | range('{', '~')},
+        {"space", kSpace},
+        {"upper", upper},
+        {"word", kWord},
+        {"xdigit", kDigits | range('A', 'F') | range('a', 'f')},
+    };
+    for (const auto& [n, s] : kNamed) {
+      if (n == name) {
+        set = s;
+        return true;
+      }
+    }
+    return false;
   }
 
   std::string_view s_;
@@ -522,6 +647,8 @@ Reach reachOf(std::string_view pattern) {
   r.startOnly = whole.startOnly;
   r.newlines = whole.newline;
   r.longest = whole.longest;
+  r.bytes = whole.bytes;
+  r.beforeNewline = whole.beforeNewline;
   return r;
 }
 

@@ -2,6 +2,7 @@
 // search a rule window by window instead of over the whole rest of the text.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -20,6 +21,17 @@ struct Reach {
   std::size_t newlines = kUnbounded;
   /// The most bytes one match may hold, or kUnbounded.
   std::size_t longest = kUnbounded;
+  /// Every byte value a match may hold; the others end any match before them.
+  std::bitset<256> bytes = std::bitset<256>().set();
+  /// Every byte value a match may hold right before a newline byte it also holds.
+  std::bitset<256> beforeNewline = std::bitset<256>().set();
+
+  /// Whether no match can hold both the bytes `before` and `after` side by side: then no
+  /// match runs across the boundary between them, and a search that starts there finds
+  /// what one from anywhere before it finds once it reaches it (docs/matching.md).
+  bool splits(unsigned char before, unsigned char after) const {
+    return !bytes[before] || !bytes[after] || (after == '\n' && !beforeNewline[before]);
+  }
 
   /// Whether a search for the next match need not read beyond a line end or a bounded
   /// length past where the caller needs it.

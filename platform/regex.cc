@@ -239,6 +239,27 @@ void Matcher::skip(std::size_t from, std::size_t last) {
   if (pos_ >= from && pos_ <= last) pos_ = last + 1;
 }
 
+void Matcher::passCovered(std::size_t to) {
+  const std::string_view text = subject_.text();
+  const std::size_t n = text.size();
+  to = std::min(to, n);
+  if (done_ || reach_.startOnly || to <= pos_) return;
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  // Boundaries are looked at from `to` down, so the first that splits is the last one; the
+  // text's end splits every match.
+  const bool known = unsplitFrom_ <= pos_ && unsplitTo_ > pos_;
+  const std::size_t low = known ? std::min(unsplitTo_, to) : pos_;
+  const std::size_t clean = known ? std::max(unsplitTo_, to) : to;
+  for (std::size_t x = to; x > low; --x) {
+    if (x == n || reach_.splits(t[x - 1], t[x])) {
+      pos_ = x;
+      break;
+    }
+  }
+  unsplitFrom_ = pos_;
+  unsplitTo_ = clean;
+}
+
 bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
   const std::string_view text = subject_.text();
   const re2::StringPiece whole(text.data(), text.size());

@@ -132,6 +132,16 @@ class Matcher {
   /// search starts: a look at a stretch, which never reads on to the end of the file.
   bool matchesWithin(std::size_t limit) const;
 
+  /// Where the next search starts, as a text offset.
+  std::size_t position() const { return pos_; }
+
+  /// Told that rules listed before paint every byte from where the next search starts up
+  /// to the text offset `to`: moves the next search on to the last boundary up to `to` that
+  /// no match can run across (`Reach::splits`), where there is one. Every match that
+  /// starts before it ends by it, among bytes it could not colour, and the search from
+  /// there finds the very matches that follow them (docs/matching.md).
+  void passCovered(std::size_t to);
+
  private:
   // The next match's text offsets from pos_ on, exactly as a search of the whole rest of
   // the text finds it; false when there is none, or none that starts before the input
@@ -146,6 +156,8 @@ class Matcher {
   std::size_t openFrom_ = kAnywhere;         // from here on, every stretch reaches the text's end
   std::size_t pos_ = 0;
   std::size_t prevEnd_ = static_cast<std::size_t>(-1);  // in input offsets
+  // No boundary in (unsplitFrom_, unsplitTo_] splits a match: looked at once, not again.
+  std::size_t unsplitFrom_ = 0, unsplitTo_ = 0;
   bool done_ = false;
 };
 

@@ -204,7 +204,7 @@ inline Finding checkStretches(std::string_view input) {
   Subject subject(text);
 
   std::vector<std::pair<std::size_t, std::size_t>> whole, stretched;
-  Matcher all(re, subject);
+  Matcher all(re, subject, kSearchStretch, false);
   for (std::size_t s, e; whole.size() < kMatchLimit && all.next(s, e);) whole.emplace_back(s, e);
   for (const auto& [s, e] : whole) {
     const std::string where = " at [" + std::to_string(s) + ", " + std::to_string(e) + ")";
@@ -405,7 +405,7 @@ inline Finding checkPass(std::string_view input) {
     std::vector<bool> taken(c.text.size(), false);
     Subject subject(c.text);
     for (const regColor& rule : rules.elements) {
-      Matcher matcher(rule.re, subject);
+      Matcher matcher(rule.re, subject, kSearchStretch, false);
       for (std::size_t s, e; matcher.next(s, e);) {
         for (std::size_t i = s; i < e && i < c.text.size(); ++i) {
           if (!taken[i]) expected[i] = rule.clr;

@@ -58,6 +58,10 @@ struct Part {
   // also takes; and whether it may take none at all.
   Bytes bytes, first, last, beforeNewline;
   bool empty = true;
+  // The first bytes of the ways that pass no \b before them, and whether an empty way
+  // passes none: a match can start with any other first byte only at a word boundary.
+  Bytes firstFree;
+  bool emptyFree = true;
 };
 
 // One character of the given byte values; the bytes within a character of several are
@@ -66,8 +70,9 @@ Part one(const Bytes& set, std::size_t newline, std::size_t longest) {
   Part p;
   p.newline = newline;
   p.longest = longest;
-  p.bytes = p.first = p.last = set;
+  p.bytes = p.first = p.last = p.firstFree = set;
   p.empty = false;
+  p.emptyFree = false;
   return p;
 }
 
@@ -78,9 +83,11 @@ Part concat(Part a, const Part& b) {
   a.beforeNewline |= b.beforeNewline;
   if (b.first['\n']) a.beforeNewline |= a.last;
   if (a.empty) a.first |= b.first;
+  if (a.emptyFree) a.firstFree |= b.firstFree;
   a.last = b.empty ? a.last | b.last : b.last;
   a.bytes |= b.bytes;
   a.empty = a.empty && b.empty;
+  a.emptyFree = a.emptyFree && b.emptyFree;
   return a;
 }
 
@@ -92,7 +99,9 @@ Part either(Part a, const Part& b) {
   a.first |= b.first;
   a.last |= b.last;
   a.beforeNewline |= b.beforeNewline;
+  a.firstFree |= b.firstFree;
   a.empty = a.empty || b.empty;
+  a.emptyFree = a.emptyFree || b.emptyFree;
   return a;
 }
 
@@ -107,6 +116,7 @@ Part repeated(Part p, std::size_t least, std::size_t most) {
   // One repetition's last byte may be followed by the next one's first.
   if (most >= 2 && p.first['\n']) p.beforeNewline |= p.last;
   p.empty = p.empty || least == 0;
+  p.emptyFree = p.emptyFree || least == 0;
   return p;
 }
 
@@ -145,7 +155,12 @@ class Reader {
     Part p;
     while (more() && peek() != '|' && peek() != ')') {
       Part atom;
-      if (!this->atom(flags, atom)) continue;  // a flag group: nothing to repeat
+      if (!this->atom(flags, atom)) {
+        // A flag group; the engine applies a repetition right after it to the atom before
+        // it, which this reading has already taken as it stood.
+        if (more() && (peek() == '*' || peek() == '+' || peek() == '?' || peek() == '{')) fail();
+        continue;
+      }
       while (more() && repetition(atom)) {
       }
       p = concat(p, atom);
@@ -331,8 +346,13 @@ class Reader {
         p.startOnly = true;
         return p;
       }
+      case 'b': {
+        ++at_;
+        Part p;
+        p.emptyFree = false;
+        return p;
+      }
       case 'z':
-      case 'b':
       case 'B':
         ++at_;
         return {};
@@ -649,6 +669,11 @@ Reach reachOf(std::string_view pattern) {
   r.longest = whole.longest;
   r.bytes = whole.bytes;
   r.beforeNewline = whole.beforeNewline;
+  if (!whole.empty) {
+    r.leadFree = whole.firstFree;
+    r.leadAtBoundary = whole.first & ~whole.firstFree;
+    r.nonEmpty = true;
+  }
   return r;
 }
 

@@ -26,6 +26,13 @@ struct Reach {
   /// Every byte value a match may hold right before a newline byte it also holds.
   std::bitset<256> beforeNewline = std::bitset<256>().set();
 
+  /// For a pattern with no empty match: the byte values a match may start with anywhere,
+  /// and those it may start with only where a word boundary lies before them. Every other
+  /// byte starts none.
+  bool nonEmpty = false;
+  std::bitset<256> leadFree = std::bitset<256>().set();
+  std::bitset<256> leadAtBoundary;
+
   /// Whether no match can hold both the bytes `before` and `after` side by side: then no
   /// match runs across the boundary between them, and a search that starts there finds
   /// what one from anywhere before it finds once it reaches it (docs/matching.md).

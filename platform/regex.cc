@@ -200,8 +200,42 @@ bool Matcher::matchesWithin(std::size_t limit) const {
                    0);
 }
 
-Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch)
-    : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject), stretch_(stretch) {}
+Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch, bool byLeads)
+    : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject), stretch_(stretch) {
+  if (!byLeads) return;
+  // Only ASCII leads: every ASCII byte starts a character, so a place skipped to is always
+  // one where the search of the whole text could find a match start.
+  // A single lead the engine finds itself, faster, by a scan for that byte.
+  if (!reach_.nonEmpty || reach_.startOnly || (reach_.leadFree | reach_.leadAtBoundary).count() < 2)
+    return;
+  for (unsigned b = 0x80; b < 256; ++b)
+    if (reach_.leadFree[b] || reach_.leadAtBoundary[b]) return;
+  for (unsigned b = 0; b < 0x80; ++b)
+    leadKind_[b] = reach_.leadFree[b] ? 1 : reach_.leadAtBoundary[b] ? 2 : 0;
+  leads_ = true;
+}
+
+namespace {
+
+// The engine's word characters, which its \b tells apart.
+inline bool isWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+}  // namespace
+
+std::size_t Matcher::firstLead(std::size_t from, std::size_t last) const {
+  const std::string_view text = subject_.text();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t end = std::min(last, text.size() - 1);
+  for (std::size_t i = from; i <= end && i < text.size(); ++i) {
+    const std::uint8_t kind = leadKind_[t[i]];
+    if (kind == 0) continue;
+    if (kind == 2 && isWordByte(t[i]) == (i > 0 && isWordByte(t[i - 1]))) continue;
+    return i;
+  }
+  return kAnywhere;
+}
 
 bool Matcher::stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop) {
   const std::string_view text = subject_.text();
@@ -292,11 +326,25 @@ bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
         break;
       }
     }
-    if (re_.Match(whole, pos_, stop_, RE2::UNANCHORED, &m, 1) &&
-        static_cast<std::size_t>(m.data() - whole.data()) <= last_)
-      return found();
+    // No match starts before the first place one can start at, or before `last` when
+    // there is none up to it.
+    const std::size_t lead = leads_ ? firstLead(pos_, last_) : pos_;
+    if (lead != kAnywhere) {
+      pos_ = lead;
+      if (re_.Match(whole, pos_, stop_, RE2::UNANCHORED, &m, 1) &&
+          static_cast<std::size_t>(m.data() - whole.data()) <= last_)
+        return found();
+    }
     // None starts in [pos_, last]: from just after it, the whole search finds the same.
     pos_ = last_ + 1;
+  }
+  if (leads_ && pos_ < n) {
+    const std::size_t lead = firstLead(pos_, n - 1);
+    if (lead == kAnywhere) {
+      done_ = true;
+      return false;
+    }
+    pos_ = lead;
   }
   if (!re_.Match(whole, pos_, n, RE2::UNANCHORED, &m, 1)) {
     done_ = true;

@@ -1,7 +1,9 @@
 // Pattern matching: RE2 underneath, none of its types above.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -105,8 +107,11 @@ class Matcher {
   static constexpr std::size_t kAnywhere = static_cast<std::size_t>(-1);
 
   /// `stretch`: how far past where the caller needs to know a search reads at least, for
-  /// a pattern searched a stretch at a time (the tests make it small).
-  Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch = kSearchStretch);
+  /// a pattern searched a stretch at a time (the tests make it small). `byLeads`: whether
+  /// a search may first skip to where a match can start (see `firstLead` below); the plain
+  /// search, without, is what the tests hold every other to.
+  Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch = kSearchStretch,
+          bool byLeads = true);
 
   /// The next match as input offsets [start, end); false when there is none, or, given
   /// `before`, when none starts before that input offset (`finished()` tells which; the
@@ -148,6 +153,11 @@ class Matcher {
   // offset `before` (done_ tells which).
   bool search(std::size_t before, std::size_t& s, std::size_t& e);
 
+  // The first place from `from` to `last` where a match may start, told by its first byte
+  // (and the word boundary it may need there), or kAnywhere: a scan far cheaper than the
+  // engine's, which then starts there instead.
+  std::size_t firstLead(std::size_t from, std::size_t last) const;
+
   const re2::RE2& re_;
   const Reach reach_;  // a copy: the pattern may move, its compiled program does not
   const Subject& subject_;
@@ -159,6 +169,10 @@ class Matcher {
   // No boundary in (unsplitFrom_, unsplitTo_] splits a match: looked at once, not again.
   std::size_t unsplitFrom_ = 0, unsplitTo_ = 0;
   bool done_ = false;
+  // Per byte value: 0 starts no match, 1 may start one anywhere, 2 only at a word
+  // boundary; used only where `leads_` says the pattern's leads are known and all ASCII.
+  std::array<std::uint8_t, 256> leadKind_{};
+  bool leads_ = false;
 };
 
 }  // namespace tinct

@@ -5,6 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "colorunit.h"
 #include "platform/output.h"
@@ -77,6 +83,139 @@ TEST(ApplyColorTest, PaintsTheHalfOpenRangeWithinTheWindowAndRefusesOffsetsBeyon
   applyColor(units, 6, 10, red);  // after the window: nothing
   EXPECT_EQ(names(), "RNR");
   EXPECT_THROW(applyColor(units, 8, 11, red), test::PanicError);
+}
+
+// One letter a unit, its colour's place in the palette (A for GRAY, N for NONE).
+constexpr std::string_view kLetters = "KRGYBMCWAON";
+
+color colourOf(char letter) {
+  return color{static_cast<std::uint8_t>(kLetters.find(letter))};
+}
+
+std::string lettersOf(const Units& units) {
+  std::string s;
+  for (color c : units.colors) s += kLetters[c.index];
+  return s;
+}
+
+std::string marksOf(const std::vector<std::uint8_t>& taken) {
+  std::string s;
+  for (std::uint8_t m : taken) s += static_cast<char>('0' + m);
+  return s;
+}
+
+// Painted in file order, a rule colours only the units no rule before it took, and takes
+// every unit it covers: eight at a time and one by one at the ends, the range cut to the
+// window, nothing for an empty one.
+TEST(ApplyColorTest, WhereFreePaintsOnlyTheUnitsNotTakenAndTakesThem) {
+  struct Case {
+    std::size_t begin, inputSize;  // the window starts at `begin`, one unit a letter
+    std::string colours, taken;    // before
+    std::size_t start, end;        // the range painted RED
+    std::string wantColours, wantTaken;
+  };
+  const std::vector<Case> cases = {
+      // Every block mixed, a free unit painted whatever colour it had.
+      {0, 20, "GGNNBNNNNYYNNNNNNNAN", "11001000011000000010", 0, 20, "GGRRBRRRRYYRRRRRRRAR",
+       "11111111111111111111"},
+      // From inside the first block to inside the tail.
+      {0, 20, "GGNNBNNNNYYNNNNNNNAN", "11001000011000000010", 3, 19, "GGNRBRRRRYYRRRRRRRAN",
+       "11011111111111111110"},
+      // Exactly one block, free; then one wholly taken.
+      {0, 20, "NNNNNNNNBBBBBBBBNNNN", "00000000000000000000", 8, 16, "NNNNNNNNRRRRRRRRNNNN",
+       "00000000111111110000"},
+      {0, 20, "GBGBGBGBNNNNNNNNNNNN", "11111111000000000000", 0, 8, "GBGBGBGBNNNNNNNNNNNN",
+       "11111111000000000000"},
+      // Fewer units than a block, one unit, and a block and one.
+      {0, 20, "NGNNNNNNNNNNNNNNNNNN", "01000000000000000000", 1, 7, "NGRRRRRNNNNNNNNNNNNN",
+       "01111110000000000000"},
+      {0, 20, "NNNNGNNNNNNNNNNNNNNN", "00001000000000000000", 4, 6, "NNNNGRNNNNNNNNNNNNNN",
+       "00001100000000000000"},
+      {0, 9, "NNNNNNNGN", "000000010", 0, 9, "RRRRRRRGR", "111111111"},
+      // The window [3, 23) of 30 bytes: ranges reaching in from before and out beyond it.
+      {3, 30, "NNGNNNNNNNNNNNNNNGNN", "00100000000000000100", 0, 10, "RRGRRRRNNNNNNNNNNGNN",
+       "11111110000000000100"},
+      {3, 30, "NNGNNNNNNNNNNNNNNGNN", "00100000000000000100", 20, 30, "NNGNNNNNNNNNNNNNNGRR",
+       "00100000000000000111"},
+      {3, 30, "NNGNNNNNNNNNNNNNNGNN", "00100000000000000100", 0, 30, "RRGRRRRRRRRRRRRRRGRR",
+       "11111111111111111111"},
+      // Wholly outside the window, empty, or starting past its end: nothing.
+      {3, 30, "NNGNNNNNNNNNNNNNNGNN", "00100000000000000100", 25, 30, "NNGNNNNNNNNNNNNNNGNN",
+       "00100000000000000100"},
+      {3, 30, "NNGNNNNNNNNNNNNNNGNN", "00100000000000000100", 0, 3, "NNGNNNNNNNNNNNNNNGNN",
+       "00100000000000000100"},
+      {0, 20, "NNNNNNNNNNNNNNNNNNNN", "00000000000000000000", 5, 5, "NNNNNNNNNNNNNNNNNNNN",
+       "00000000000000000000"},
+      {0, 20, "NNNNNNNNNNNNNNNNNNNN", "00000000000000000000", 9, 2, "NNNNNNNNNNNNNNNNNNNN",
+       "00000000000000000000"},
+  };
+  test::CatchPanics catching;
+  for (const Case& c : cases) {
+    Units units;
+    loadWindow(units, c.begin, c.begin + c.colours.size(), c.inputSize);
+    for (std::size_t i = 0; i < c.colours.size(); ++i) units.colors[i] = colourOf(c.colours[i]);
+    std::vector<std::uint8_t> taken;
+    for (char m : c.taken) taken.push_back(m == '1');
+    applyColorWhereFree(units, taken, c.start, c.end, newColorMust("RED"));
+    EXPECT_EQ(lettersOf(units), c.wantColours) << "[" << c.start << ", " << c.end << ")";
+    EXPECT_EQ(marksOf(taken), c.wantTaken) << "[" << c.start << ", " << c.end << ")";
+  }
+}
+
+// A range that reaches past the input is a fault, whatever part of it lies in the window,
+// and nothing is painted or taken for it.
+TEST(ApplyColorTest, WhereFreeRefusesOffsetsBeyondTheInput) {
+  test::CatchPanics catching;
+  const color red = newColorMust("RED");
+  struct Case {
+    std::size_t begin, end, inputSize, start, stop;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0, 6, 6, 2, 7}, {0, 6, 6, 7, 8}, {3, 13, 16, 0, 17}, {0, 16, 16, 8, 17}}) {
+    Units units;
+    loadWindow(units, c.begin, c.end, c.inputSize);
+    std::vector<std::uint8_t> taken(c.end - c.begin, 0);
+    EXPECT_THROW(applyColorWhereFree(units, taken, c.start, c.stop, red), test::PanicError)
+        << "[" << c.start << ", " << c.stop << ")";
+    EXPECT_EQ(lettersOf(units), std::string(c.end - c.begin, 'N'));
+    EXPECT_EQ(marksOf(taken), std::string(c.end - c.begin, '0'));
+  }
+  // Up to the input's last byte is no fault.
+  Units units;
+  loadWindow(units, 0, 6, 6);
+  std::vector<std::uint8_t> taken(6, 0);
+  applyColorWhereFree(units, taken, 2, 6, red);
+  EXPECT_EQ(lettersOf(units), "NNRRRR");
+}
+
+// Random windows, marks and ranges against the same rule unit by unit.
+TEST(ApplyColorTest, WhereFreeAgreesWithPaintingUnitByUnit) {
+  std::mt19937 rng(808);
+  auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t begin = pick(20), size = pick(41), inputSize = begin + size + pick(4);
+    Units units;
+    loadWindow(units, begin, begin + size, inputSize);
+    std::vector<std::uint8_t> taken(size);
+    for (std::size_t i = 0; i < size; ++i) {
+      units.colors[i] = color{static_cast<std::uint8_t>(pick(kPaletteSize))};
+      taken[i] = static_cast<std::uint8_t>(pick(3) == 0);
+    }
+    const std::size_t start = pick(inputSize + 1), end = pick(inputSize + 1);
+    const color clr{static_cast<std::uint8_t>(pick(kPaletteSize))};
+    Units want = units;
+    std::vector<std::uint8_t> wantTaken = taken;
+    for (std::size_t i = begin; i < begin + size; ++i) {
+      if (i < start || i >= end) continue;
+      if (wantTaken[i - begin] == 0) want.colors[i - begin] = clr;
+      wantTaken[i - begin] = 1;
+    }
+    applyColorWhereFree(units, taken, start, end, clr);
+    ASSERT_EQ(lettersOf(units), lettersOf(want))
+        << "window [" << begin << ", " << begin + size << "), [" << start << ", " << end << ")";
+    ASSERT_EQ(marksOf(taken), marksOf(wantTaken))
+        << "window [" << begin << ", " << begin + size << "), [" << start << ", " << end << ")";
+  }
 }
 
 TEST(ColorSwitchTest, DecidedFromNoColorTermAndTheTerminal) {

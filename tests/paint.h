@@ -2,6 +2,7 @@
 // the windowed pass with, and how they get a colour for every byte.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,32 @@ inline Units paintWhole(Stack<regColor>& rules, std::string_view text) {
   loadWindow(units, 0, text.size(), text.size());
   painter.paint(units);
   return units;
+}
+
+/// The colours of `text` worked out apart from the painter: each rule's successive matches
+/// over the whole text, searched with no bound, rules in file order, each byte taken by the
+/// first rule whose match covers it; NONE where none does.
+inline std::vector<color> paintReference(const Stack<regColor>& rules, std::string_view text) {
+  const Subject subject(text);
+  std::vector<color> colours(text.size(), newColorMust("NONE"));
+  std::vector<bool> taken(text.size(), false);
+  for (const regColor& rule : rules.elements) {
+    Matcher matcher(rule.re, subject);
+    for (std::size_t s, e; matcher.next(s, e);) {
+      for (std::size_t i = s; i < e && i < text.size(); ++i) {
+        if (!taken[i]) colours[i] = rule.clr;
+        taken[i] = true;
+      }
+    }
+  }
+  return colours;
+}
+
+/// One digit a byte, the colour's place in the palette: how tests compare colourings.
+inline std::string digitsOf(const std::vector<color>& colours) {
+  std::string s;
+  for (color clr : colours) s += static_cast<char>('0' + clr.index);
+  return s;
 }
 
 /// The units of `text` in one window, every byte `clr`.

@@ -199,6 +199,8 @@ class Reader {
 
   bool number(std::size_t& i, std::size_t& value) const {
     const std::size_t from = i;
+    // The engine reads a count with a leading zero as no count, and the brace as a literal.
+    if (i + 1 < s_.size() && s_[i] == '0' && s_[i + 1] >= '0' && s_[i + 1] <= '9') return false;
     value = 0;
     while (i < s_.size() && s_[i] >= '0' && s_[i] <= '9' && i - from < 6)
       value = value * 10 + static_cast<std::size_t>(s_[i++] - '0');

@@ -224,6 +224,39 @@ inline bool isWordByte(unsigned char c) {
 
 }  // namespace
 
+Matcher::Lead Matcher::toLead(std::size_t last, std::size_t stop, std::size_t& s, std::size_t& e) {
+  const std::string_view text = subject_.text();
+  const re2::StringPiece whole(text.data(), text.size());
+  // Each place that fails costs a call and the bytes its search read, which the search of
+  // the text from there would read too; so a few are tried, and only while they mostly
+  // succeed, and the search of the text takes over after that.
+  constexpr int kTries = 4;
+  for (int tries = 0;; ++tries) {
+    const std::size_t lead = firstLead(pos_, last);
+    if (lead == kAnywhere) return Lead::None;
+    pos_ = lead;
+    if (tries == kTries) return Lead::Search;
+    if (2 * leadHits_ + 4 < leadMisses_) {
+      if (++leadSkipped_ < 64) return Lead::Search;
+      leadHits_ = leadMisses_ = leadSkipped_ = 0;  // try again from time to time
+    }
+    re2::StringPiece m;
+    if (re_.Match(whole, pos_, stop, RE2::ANCHOR_START, &m, 1)) {
+      ++leadHits_;
+      s = pos_;
+      e = s + m.size();
+      return Lead::Found;
+    }
+    ++leadMisses_;
+    // No match starts at an ASCII byte that failed, so the next character is next.
+    if (pos_ == last) {
+      pos_ = last + 1;
+      return Lead::None;
+    }
+    ++pos_;
+  }
+}
+
 std::size_t Matcher::firstLead(std::size_t from, std::size_t last) const {
   const std::string_view text = subject_.text();
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
@@ -328,23 +361,21 @@ bool Matcher::search(std::size_t before, std::size_t& s, std::size_t& e) {
     }
     // No match starts before the first place one can start at, or before `last` when
     // there is none up to it.
-    const std::size_t lead = leads_ ? firstLead(pos_, last_) : pos_;
-    if (lead != kAnywhere) {
-      pos_ = lead;
-      if (re_.Match(whole, pos_, stop_, RE2::UNANCHORED, &m, 1) &&
-          static_cast<std::size_t>(m.data() - whole.data()) <= last_)
-        return found();
-    }
+    const Lead lead = leads_ ? toLead(last_, stop_, s, e) : Lead::Search;
+    if (lead == Lead::Found) return true;
+    if (lead == Lead::Search && re_.Match(whole, pos_, stop_, RE2::UNANCHORED, &m, 1) &&
+        static_cast<std::size_t>(m.data() - whole.data()) <= last_)
+      return found();
     // None starts in [pos_, last]: from just after it, the whole search finds the same.
     pos_ = last_ + 1;
   }
   if (leads_ && pos_ < n) {
-    const std::size_t lead = firstLead(pos_, n - 1);
-    if (lead == kAnywhere) {
+    const Lead lead = toLead(n - 1, n, s, e);
+    if (lead == Lead::Found) return true;
+    if (lead == Lead::None) {
       done_ = true;
       return false;
     }
-    pos_ = lead;
   }
   if (!re_.Match(whole, pos_, n, RE2::UNANCHORED, &m, 1)) {
     done_ = true;

@@ -157,6 +157,13 @@ class Matcher {
   // (and the word boundary it may need there), or kAnywhere: a scan far cheaper than the
   // engine's, which then starts there instead.
   std::size_t firstLead(std::size_t from, std::size_t last) const;
+  // Moves pos_ on to the first place up to `last` where a match can start and tries there,
+  // and at a few places after it, a search anchored at the place (reading no further than
+  // `stop`): a match found so is the leftmost, with no search back for its start. None
+  // when no match can start up to `last`; Search when the search of the text is to go on
+  // from pos_.
+  enum class Lead { Found, None, Search };
+  Lead toLead(std::size_t last, std::size_t stop, std::size_t& s, std::size_t& e);
 
   const re2::RE2& re_;
   const Reach reach_;  // a copy: the pattern may move, its compiled program does not
@@ -172,6 +179,7 @@ class Matcher {
   // Per byte value: 0 starts no match, 1 may start one anywhere, 2 only at a word
   // boundary; used only where `leads_` says the pattern's leads are known and all ASCII.
   std::array<std::uint8_t, 256> leadKind_{};
+  std::uint32_t leadHits_ = 0, leadMisses_ = 0, leadSkipped_ = 0;
   bool leads_ = false;
 };
 

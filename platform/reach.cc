@@ -155,12 +155,14 @@ class Reader {
     Part p;
     while (more() && peek() != '|' && peek() != ')') {
       Part atom;
-      if (!this->atom(flags, atom)) {
-        // A flag group; the engine applies a repetition right after it to the atom before
-        // it, which this reading has already taken as it stood.
-        if (more() && (peek() == '*' || peek() == '+' || peek() == '?' || peek() == '{')) fail();
-        continue;
-      }
+      quoted_ = false;
+      const bool flagGroup = !this->atom(flags, atom);
+      // After a flag group or a quoted run the engine repeats what this reading does not: the
+      // atom before the group (or before an empty run), or only the run's last character.
+      if ((flagGroup || quoted_) && more() &&
+          (peek() == '*' || peek() == '+' || peek() == '?' || peek() == '{'))
+        fail();
+      if (flagGroup) continue;
       while (more() && repetition(atom)) {
       }
       p = concat(p, atom);
@@ -385,6 +387,7 @@ class Reader {
       }
       case 'Q': {
         ++at_;
+        quoted_ = true;
         Part run;
         while (at_ < s_.size() && s_.substr(at_, 2) != "\\E")
           run = concat(run, literal(flags, character()));
@@ -657,6 +660,7 @@ class Reader {
   std::string_view s_;
   std::size_t at_ = 0;
   bool ok_ = true;
+  bool quoted_ = false;  // the atom just read was a \Q...\E run
 };
 
 }  // namespace

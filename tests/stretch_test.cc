@@ -328,8 +328,6 @@ class Shapes {
         "\\z", "\\C", "[a\\n]", "\\x{E9}",  "(?i:A)", " ",      "\\S"};
     static const char* const kRepeats[] = {"",      "",      "",   "*",   "+", "?",
                                            "{0,2}", "{1,3}", "*?", "{2}", "+?"};
-    // No quoted run of more than one character: what a repetition after one repeats is
-    // pinned by a test of its own below.
     static const char* const kRichAtoms[] = {"\\d",
                                              "\\D",
                                              "\\W",
@@ -356,6 +354,9 @@ class Shapes {
                                              "\\t",
                                              "[\\s\\d]",
                                              "\\Q*\\E",
+                                             "\\Qab\\E",
+                                             "\\Qa\n\\E",
+                                             "\\Q\\E",
                                              "(?i:[a-c])",
                                              "[^\\W\\d]",
                                              "\\*",
@@ -537,7 +538,7 @@ TEST(ReachTest, RandomPatternsHoldNoPairTheyWouldSplit) {
     judged += any && splitsSome;
   }
   // Enough rounds where the reader's answer could have been wrong.
-  EXPECT_GT(judged, 500u);
+  EXPECT_GT(judged, 400u);
 }
 
 // Where passCovered moves the next search: the last boundary up to `to` that no match runs

@@ -33,7 +33,7 @@ inline std::vector<color> paintReference(const Stack<regColor>& rules, std::stri
   std::vector<color> colours(text.size(), newColorMust("NONE"));
   std::vector<bool> taken(text.size(), false);
   for (const regColor& rule : rules.elements) {
-    Matcher matcher(rule.re, subject);
+    Matcher matcher(rule.re, subject, kSearchStretch, false);  // the plain search
     for (std::size_t s, e; matcher.next(s, e);) {
       for (std::size_t i = s; i < e && i < text.size(); ++i) {
         if (!taken[i]) colours[i] = rule.clr;

@@ -616,8 +616,8 @@ TEST(PassCoveredTest, RandomMovesLoseOnlyMatchesThatEndBeforeTheBoundary) {
     if (!compilePattern(pattern, re).empty()) continue;
     const Subject subject(text);
     using Span = std::pair<std::size_t, std::size_t>;
-    std::vector<Span> whole, got, passed;  // passed: [q, x) of each move
-    Matcher all(re, subject);
+    std::vector<Span> whole, got, passed;             // passed: [q, x) of each move
+    Matcher all(re, subject, kSearchStretch, false);  // the plain search
     for (std::size_t s, e; whole.size() < fuzz::kMatchLimit && all.next(s, e);)
       if (e > s) whole.emplace_back(s, e);
     const auto stretch = static_cast<std::size_t>(shapes.pick(5));

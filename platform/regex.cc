@@ -3,6 +3,11 @@
 #include <re2/re2.h>
 #include <re2/set.h>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TINCT_LEADS_AVX2 1
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -212,6 +217,11 @@ Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t str
     if (reach_.leadFree[b] || reach_.leadAtBoundary[b]) return;
   for (unsigned b = 0; b < 0x80; ++b)
     leadKind_[b] = reach_.leadFree[b] ? 1 : reach_.leadAtBoundary[b] ? 2 : 0;
+  // The same set by nibbles, for a lookup of 32 bytes at once: bit h of leadLow_[l] says
+  // whether the byte 0xhl is a lead.
+  for (unsigned b = 0; b < 0x80; ++b)
+    if (leadKind_[b] != 0) leadLow_[b & 0x0F] |= static_cast<std::uint8_t>(1u << (b >> 4));
+  for (unsigned h = 0; h < 8; ++h) leadHigh_[h] = static_cast<std::uint8_t>(1u << h);
   leads_ = true;
 }
 
@@ -257,16 +267,53 @@ Matcher::Lead Matcher::toLead(std::size_t last, std::size_t stop, std::size_t& s
   }
 }
 
+namespace {
+
+#if defined(TINCT_LEADS_AVX2)
+// Offsets of the bytes in t[i, i + 32) whose nibbles the tables mark, as bits: each byte's
+// low nibble picks a row of bits, its high nibble one bit of it (none from 8 up).
+__attribute__((target("avx2"))) std::uint32_t leadBits(const unsigned char* t,
+                                                       const std::uint8_t (&low)[16],
+                                                       const std::uint8_t (&high)[16]) {
+  const __m256i lo =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low)));
+  const __m256i hi =
+      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(high)));
+  const __m256i nibble = _mm256_set1_epi8(0x0F);
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
+  const __m256i l = _mm256_shuffle_epi8(lo, _mm256_and_si256(v, nibble));
+  const __m256i h = _mm256_shuffle_epi8(hi, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+  const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(l, h), _mm256_setzero_si256());
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+}
+
+const bool kHaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+}  // namespace
+
 std::size_t Matcher::firstLead(std::size_t from, std::size_t last) const {
   const std::string_view text = subject_.text();
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t end = std::min(last, text.size() - 1);
-  for (std::size_t i = from; i <= end && i < text.size(); ++i) {
-    const std::uint8_t kind = leadKind_[t[i]];
-    if (kind == 0) continue;
-    if (kind == 2 && isWordByte(t[i]) == (i > 0 && isWordByte(t[i - 1]))) continue;
-    return i;
+  if (text.empty()) return kAnywhere;
+  const std::size_t end = std::min(last, text.size() - 1) + 1;  // one past the last place
+  auto takes = [&](std::size_t i) {
+    return leadKind_[t[i]] == 1 ||
+           (leadKind_[t[i]] == 2 && isWordByte(t[i]) != (i > 0 && isWordByte(t[i - 1])));
+  };
+  std::size_t i = from;
+#if defined(TINCT_LEADS_AVX2)
+  if (kHaveAvx2) {
+    for (; i + 32 <= end; i += 32) {
+      for (std::uint32_t bits = leadBits(t + i, leadLow_, leadHigh_); bits != 0; bits &= bits - 1) {
+        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
+        if (takes(at)) return at;
+      }
+    }
   }
+#endif
+  for (; i < end; ++i)
+    if (leadKind_[t[i]] != 0 && takes(i)) return i;
   return kAnywhere;
 }
 

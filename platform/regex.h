@@ -179,6 +179,7 @@ class Matcher {
   // Per byte value: 0 starts no match, 1 may start one anywhere, 2 only at a word
   // boundary; used only where `leads_` says the pattern's leads are known and all ASCII.
   std::array<std::uint8_t, 256> leadKind_{};
+  std::uint8_t leadLow_[16] = {}, leadHigh_[16] = {};
   std::uint32_t leadHits_ = 0, leadMisses_ = 0, leadSkipped_ = 0;
   bool leads_ = false;
 };

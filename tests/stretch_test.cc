@@ -402,6 +402,30 @@ TEST(StretchTest, RandomPatternsFindTheWholeSearchsMatches) {
   EXPECT_GT(nearby, 1000u);
 }
 
+// Texts long enough for the look for where a match can start to read whole blocks of 32
+// bytes, the leads at every offset within a block and across its end: every search that
+// skips ahead must find the plain search's matches.
+TEST(StretchTest, SkippingToLeadsOverLongTextsFindsThePlainSearchsMatches) {
+  Shapes shapes(32);
+  std::size_t skipping = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const std::string pattern = shapes.pattern();
+    std::string text;
+    for (int k = 2 + shapes.pick(12); k > 0; --k)
+      text += shapes.pick(4) == 0 ? shapes.text() : shapes.validText();
+    Pattern re;
+    if (!compilePattern(pattern, re).empty()) continue;
+    const Reach& r = re.reach();
+    skipping += r.nonEmpty && (r.leadFree | r.leadAtBoundary).count() >= 2 && text.size() >= 64;
+    const auto knobs = static_cast<char>(shapes.pick(256));
+    const std::string input = std::string(1, knobs) + pattern + "\n" + text;
+    ASSERT_EQ(fuzz::checkStretches(input), "")
+        << "pattern " << pattern << ", knobs " << int(static_cast<unsigned char>(knobs))
+        << ", text " << ::testing::PrintToString(text);
+  }
+  EXPECT_GT(skipping, 200u);
+}
+
 using Rules = std::vector<std::pair<std::string, std::string>>;
 
 // The colours of `text` painted in windows of `width` bytes (random ones when 0) with

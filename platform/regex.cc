@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
@@ -232,23 +233,47 @@ inline bool isWordByte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
+// A clock for what tries cost: the processor's cycle counter where there is one, else
+// nanoseconds; and what the engine's scan of a byte takes in it, here.
+#if defined(TINCT_LEADS_AVX2)
+inline std::uint64_t ticks() {
+  return __rdtsc();
+}
+constexpr std::uint64_t kTicksPerByte = 4;
+#else
+inline std::uint64_t ticks() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+constexpr std::uint64_t kTicksPerByte = 1;
+#endif
+constexpr std::uint64_t kTriesSlack = 375 * kTicksPerByte;
+
 }  // namespace
 
 Matcher::Lead Matcher::toLead(std::size_t last, std::size_t stop, std::size_t& s, std::size_t& e) {
   const std::string_view text = subject_.text();
   const re2::StringPiece whole(text.data(), text.size());
-  // Each place that fails costs a call and the bytes its search read, which the search of
-  // the text from there would read too; so a few are tried, and only while they mostly
-  // succeed, and the search of the text takes over after that.
-  constexpr int kTries = 4;
+  // Each place that fails costs a call and the bytes its search read, however far that
+  // was, which no count of bytes here can tell; the search of the text from there would
+  // read them too. So places are tried while they mostly succeed or lie far apart, and
+  // within a search only while the time they took stays within what the engine's scan of
+  // the text they carried the search past would have: whatever they read, they cost about
+  // what they spare. Then the search of the text takes over.
+  const std::size_t from = pos_;
+  const std::uint64_t began = ticks();
   for (int tries = 0;; ++tries) {
     const std::size_t lead = firstLead(pos_, last);
     if (lead == kAnywhere) return Lead::None;
+    if (tries > 0) leadGap_ += lead - pos_;
     pos_ = lead;
-    if (tries == kTries) return Lead::Search;
-    if (2 * leadHits_ + 4 < leadMisses_) {
+    if (tries > 0 && ticks() - began > kTicksPerByte * (pos_ - from) + kTriesSlack)
+      return Lead::Search;
+    if (2 * leadHits_ + 4 < leadMisses_ && leadGap_ < 64 * leadMisses_) {
       if (++leadSkipped_ < 64) return Lead::Search;
       leadHits_ = leadMisses_ = leadSkipped_ = 0;  // try again from time to time
+      leadGap_ = 0;
     }
     re2::StringPiece m;
     if (re_.Match(whole, pos_, stop, RE2::ANCHOR_START, &m, 1)) {

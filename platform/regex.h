@@ -181,6 +181,7 @@ class Matcher {
   std::array<std::uint8_t, 256> leadKind_{};
   std::uint8_t leadLow_[16] = {}, leadHigh_[16] = {};
   std::uint32_t leadHits_ = 0, leadMisses_ = 0, leadSkipped_ = 0;
+  std::size_t leadGap_ = 0;  // how far the places that failed carried the search, in all
   bool leads_ = false;
 };
 

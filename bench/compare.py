@@ -542,15 +542,21 @@ class Bench:
             first = self.runner.run(f"c/{size_name(size)}/tinct/save", [self.tinct, path], d, "pty",
                                     self.env, save=saved)
             inp = f"{size_name(size)} .c"
-            s = self.rounds([("cat", ["cat", saved], d), ("tinct", [self.tinct, path], d)], "pty",
-                            f"c/{size_name(size)}")
-            bad = [x.out_bytes for x in s["cat"] + s["tinct"] if x.out_bytes != first.out_bytes]
+            tools = [("cat", ["cat", saved], d), ("tinct", [self.tinct, path], d)]
+            if self.a.before:
+                # An earlier build in the same rounds: a change measured against what it
+                # changed, on the machine as it is at that moment.
+                tools.append(("tinct before", [self.a.before, path], d))
+            s = self.rounds(tools, "pty", f"c/{size_name(size)}")
+            bad = [x.out_bytes for name, _, _ in tools for x in s[name] if x.out_bytes != first.out_bytes]
             if bad:
                 self.report.note(f"c {size_name(size)}: byte counts differ between runs ({first.out_bytes} vs {bad[:3]})")
             scen = "c rules, colour on → terminal"
             self.report.add(scen, f"{size_name(size)} .c ({first.out_bytes / size:.1f} B out per B in)",
                             "cat of tinct's output", s["cat"])
             self.report.add(scen, inp, "tinct", s["tinct"], s["cat"], "cat")
+            if self.a.before:
+                self.report.add(scen, inp, "tinct before", s["tinct before"], s["cat"], "cat")
             wr = ratio_median(s["tinct"], s["cat"], lambda x: x.wall)
             cr = ratio_median(s["tinct"], s["cat"], lambda x: x.cpu)
             rss = median([mib(x.rss_kib) for x in s["tinct"]])
@@ -740,6 +746,7 @@ def main():
     p.add_argument("--c-file", default="",
                    help="C input to take instead of generating it (see bench/first_output.py)")
     p.add_argument("--keep", type=int, default=0)
+    p.add_argument("--before", default="", help="an earlier tinct, run in scenario c's rounds too")
     p.add_argument("--free-margin", default="1GiB")
     a = p.parse_args()
     a.plain_size = parse_size(a.plain_size)

@@ -22,6 +22,8 @@
 #   C_FILE=PATH       take the C inputs from this file (cut or repeated to each size) instead
 #                     of generating them, e.g. one made by bench/first_output.py --generate system-c
 #   MICRO=0           skip the micro-benchmarks that sit next to TINCT (built by -DTINCT_BENCH=ON)
+#   BEFORE=PATH       an earlier tinct build, run in the same alternating rounds of scenario c,
+#                     its output's size checked against the others'
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -94,6 +96,10 @@ args=(--tinct "$tinct" --repo "$repo" --out "$out" --time "$gnu_time"
 [ -n "${PATHO_SIZES:-}" ] && args+=(--patho-sizes "$PATHO_SIZES")
 [ -n "${PEERS:-}" ] && args+=(--peers "$PEERS")
 [ -n "${C_FILE:-}" ] && args+=(--c-file "$C_FILE")
+if [ -n "${BEFORE:-}" ]; then
+  [[ "$BEFORE" == /* ]] || BEFORE="$PWD/$BEFORE"
+  args+=(--before "$BEFORE")
+fi
 python3 "$here/compare.py" "${args[@]}"
 
 # The micro-benchmarks, when this build has them.

@@ -80,11 +80,9 @@ struct Painter::Pending {
   std::size_t start = 0, end = 0;
   bool held = false;  // [start, end) is a match not yet wholly painted
   bool done = false;
-  bool passes = false;  // some boundary may split its matches, so passCovered can help
 };
 
-Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch)
-    : passes_(subject.isInput()) {
+Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t stretch) {
   // One per rule, in the order the rules are listed (the reverse of the stack's). A rule whose
   // pattern an earlier-listed rule has too finds the very matches that one paints first: it
   // could colour no byte, and is not searched at all.
@@ -100,10 +98,7 @@ Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t str
   for (std::size_t k = popped.size(); k-- > 0;) {
     if (shadowed[k]) continue;
     Matcher matches(popped[k].re, subject, stretch);
-    const Reach& reach = popped[k].re.reach();
-    const bool passes = !reach.startOnly && (!reach.bytes.all() || !reach.beforeNewline.all());
     pending_.push_back({std::move(popped[k]), matches});
-    pending_.back().passes = passes;
   }
   // A rule searched over the whole text with no match near the start may have none at
   // all, and its first search would read the whole file before the first window: ask all
@@ -166,7 +161,7 @@ void Painter::paint(Units& units) {
   for (Pending& p : pending_) {
     for (;;) {
       if (!p.held && !p.done) {
-        if (passes_ && p.passes) passCovered(p, from, to, coveredTo);
+        if (p.matches.canPass()) passCovered(p, from, to, coveredTo);
         // Only a match that starts in this window is needed now; a rule searched a
         // stretch at a time may say there is none yet.
         p.held = p.matches.next(p.start, p.end, to);

@@ -67,7 +67,6 @@ class Painter {
   std::vector<Pending> pending_;      // in the order the rules are listed
   std::unique_ptr<StretchSet> rare_;  // the rules searched a stretch at a time, seldom matched
   std::vector<std::uint8_t> taken_;   // per byte of the window: painted by a rule already
-  bool passes_ = false;               // whether text offsets are input offsets
 };
 
 /// Paints and prints `data` window by window, so that the terminal is kept busy while the

@@ -398,21 +398,9 @@ inline Finding checkPass(std::string_view input) {
   try {
     auto rules = compileRules(c);
 
-    // The expected colours, worked out the other way round from the pass: rules in file
+    // The expected colours, worked out apart from the pass: plain searches, rules in file
     // order, each byte taken by the first rule whose match covers it.
-    const color none = newColorMust("NONE");
-    std::vector<color> expected(c.text.size(), none);
-    std::vector<bool> taken(c.text.size(), false);
-    Subject subject(c.text);
-    for (const regColor& rule : rules.elements) {
-      Matcher matcher(rule.re, subject, kSearchStretch, false);
-      for (std::size_t s, e; matcher.next(s, e);) {
-        for (std::size_t i = s; i < e && i < c.text.size(); ++i) {
-          if (!taken[i]) expected[i] = rule.clr;
-          taken[i] = true;
-        }
-      }
-    }
+    const std::vector<color> expected = test::paintReference(rules, c.text);
 
     Units units = test::paintWhole(rules, c.text);
     if (units.begin != 0 || units.colors.size() != c.text.size())

@@ -208,6 +208,8 @@ bool Matcher::matchesWithin(std::size_t limit) const {
 
 Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t stretch, bool byLeads)
     : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject), stretch_(stretch) {
+  canPass_ = subject.isInput() && !reach_.startOnly &&
+             (!reach_.bytes.all() || !reach_.beforeNewline.all());
   if (!byLeads) return;
   // Only ASCII leads: every ASCII byte starts a character, so a place skipped to is always
   // one where the search of the whole text could find a match start.
@@ -222,7 +224,6 @@ Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t str
   // whether the byte 0xhl is a lead.
   for (unsigned b = 0; b < 0x80; ++b)
     if (leadKind_[b] != 0) leadLow_[b & 0x0F] |= static_cast<std::uint8_t>(1u << (b >> 4));
-  for (unsigned h = 0; h < 8; ++h) leadHigh_[h] = static_cast<std::uint8_t>(1u << h);
   leads_ = true;
 }
 
@@ -295,15 +296,14 @@ Matcher::Lead Matcher::toLead(std::size_t last, std::size_t stop, std::size_t& s
 namespace {
 
 #if defined(TINCT_LEADS_AVX2)
-// Offsets of the bytes in t[i, i + 32) whose nibbles the tables mark, as bits: each byte's
-// low nibble picks a row of bits, its high nibble one bit of it (none from 8 up).
+// Offsets of the bytes in t[i, i + 32) that `low` marks, as bits: each byte's low nibble
+// picks a row of bits, its high nibble one bit of it (none from 8 up, bytes of no lead).
 __attribute__((target("avx2"))) std::uint32_t leadBits(const unsigned char* t,
-                                                       const std::uint8_t (&low)[16],
-                                                       const std::uint8_t (&high)[16]) {
+                                                       const std::uint8_t (&low)[16]) {
   const __m256i lo =
       _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low)));
-  const __m256i hi =
-      _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(high)));
+  const __m256i hi = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4,
+                                      8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m256i nibble = _mm256_set1_epi8(0x0F);
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t));
   const __m256i l = _mm256_shuffle_epi8(lo, _mm256_and_si256(v, nibble));
@@ -330,7 +330,7 @@ std::size_t Matcher::firstLead(std::size_t from, std::size_t last) const {
 #if defined(TINCT_LEADS_AVX2)
   if (kHaveAvx2) {
     for (; i + 32 <= end; i += 32) {
-      for (std::uint32_t bits = leadBits(t + i, leadLow_, leadHigh_); bits != 0; bits &= bits - 1) {
+      for (std::uint32_t bits = leadBits(t + i, leadLow_); bits != 0; bits &= bits - 1) {
         const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
         if (takes(at)) return at;
       }

@@ -140,6 +140,11 @@ class Matcher {
   /// Where the next search starts, as a text offset.
   std::size_t position() const { return pos_; }
 
+  /// Whether `passCovered` is worth asking: some boundary within the text may split the
+  /// pattern's matches, and the text is the input itself, so that the caller's offsets, in
+  /// the input, are the text's.
+  bool canPass() const { return canPass_; }
+
   /// Told that rules listed before paint every byte from where the next search starts up
   /// to the text offset `to`: moves the next search on to the last boundary up to `to` that
   /// no match can run across (`Reach::splits`), where there is one. Every match that
@@ -179,7 +184,8 @@ class Matcher {
   // Per byte value: 0 starts no match, 1 may start one anywhere, 2 only at a word
   // boundary; used only where `leads_` says the pattern's leads are known and all ASCII.
   std::array<std::uint8_t, 256> leadKind_{};
-  std::uint8_t leadLow_[16] = {}, leadHigh_[16] = {};
+  std::uint8_t leadLow_[16] = {};
+  bool canPass_ = false;
   std::uint32_t leadHits_ = 0, leadMisses_ = 0, leadSkipped_ = 0;
   std::size_t leadGap_ = 0;  // how far the places that failed carried the search, in all
   bool leads_ = false;

@@ -105,7 +105,8 @@ Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t str
   // such rules at once instead. A rule whose matches cannot reach far is searched a
   // stretch at a time and needs no such answer; where it has no match in the first
   // stretch, it is likely rare, and one scan for all such rules spares each the stretches
-  // where it has none.
+  // where it has none; but not a rule that skips by itself to the few places where its
+  // matches can start, which reads a stretch far faster alone than it is scanned in a set.
   std::vector<std::size_t> idle;
   std::vector<Matcher*> rare;
   std::vector<const Pattern*> rarePatterns;
@@ -119,7 +120,7 @@ Painter::Painter(Stack<regColor>& rules, const Subject& subject, std::size_t str
     } else if (!p.matches.matchesWithin(stretch)) {
       if (n <= stretch) {
         p.done = true;  // the look saw the whole text
-      } else {
+      } else if (!p.matches.skipsAhead()) {
         rare.push_back(&p.matches);
         rarePatterns.push_back(&p.rule.re);
       }

@@ -210,6 +210,12 @@ Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t str
     : re_(*pattern.re_), reach_(pattern.reach_), subject_(subject), stretch_(stretch) {
   canPass_ = subject.isInput() && !reach_.startOnly &&
              (!reach_.bytes.all() || !reach_.beforeNewline.all());
+  const std::bitset<256> leads = reach_.leadFree | reach_.leadAtBoundary;
+  bool asciiLeads = true;
+  for (unsigned b = 0x80; b < 256; ++b) asciiLeads = asciiLeads && !leads[b];
+  // The engine skips to a single first byte itself, and firstLead to two or three.
+  skipsAhead_ = reach_.nonEmpty && !reach_.startOnly && asciiLeads && leads.count() >= 1 &&
+                leads.count() <= 3;
   if (!byLeads) return;
   // Only ASCII leads: every ASCII byte starts a character, so a place skipped to is always
   // one where the search of the whole text could find a match start.

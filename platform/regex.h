@@ -140,6 +140,11 @@ class Matcher {
   /// Where the next search starts, as a text offset.
   std::size_t position() const { return pos_; }
 
+  /// Whether a search skips ahead by itself to the few places a match can start: a
+  /// pattern with no empty match whose first byte is one of at most three ASCII values, so
+  /// that its search reads the text far faster than a scan of it by the engine would.
+  bool skipsAhead() const { return skipsAhead_; }
+
   /// Whether `passCovered` is worth asking: some boundary within the text may split the
   /// pattern's matches, and the text is the input itself, so that the caller's offsets, in
   /// the input, are the text's.
@@ -186,6 +191,7 @@ class Matcher {
   std::array<std::uint8_t, 256> leadKind_{};
   std::uint8_t leadLow_[16] = {};
   bool canPass_ = false;
+  bool skipsAhead_ = false;
   std::uint32_t leadHits_ = 0, leadMisses_ = 0, leadSkipped_ = 0;
   std::size_t leadGap_ = 0;  // how far the places that failed carried the search, in all
   bool leads_ = false;

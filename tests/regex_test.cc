@@ -92,6 +92,23 @@ TEST(MatcherTest, FindsEveryOneOfManyMatches) {
   EXPECT_EQ(found.back(), std::make_pair(input.size() - 3, input.size() - 1));
 }
 
+// Only a pattern whose every match starts with one of a few ASCII bytes skips ahead by
+// itself; one that may match the empty string, or start with many bytes or with a byte
+// from U+0080 up, or only at the text's start, does not.
+TEST(MatcherTest, SkipsAheadOnlyToFewASCIIFirstBytes) {
+  const std::vector<std::pair<const char*, bool>> cases = {
+      {"L'", true},       {"u8?'", true},    {"[xyz]q", true}, {"\\bif\\b", true},
+      {"[wxyz]q", false}, {"[a-z]+", false}, {"a*", false},    {"\xC3\xA9", false},
+      {"(?i)k", false},   {"\\Aab", false},  {".", false},     {"(?:ab|cd|ef|gh)", false},
+  };
+  const Subject subject(std::string("some text"));
+  for (const auto& [pattern, skips] : cases) {
+    Pattern re;
+    ASSERT_EQ(compilePattern(pattern, re), "") << pattern;
+    EXPECT_EQ(Matcher(re, subject).skipsAhead(), skips) << pattern;
+  }
+}
+
 TEST(CompileTest, FailuresQuoteThePatternAndTheReason) {
   struct Case {
     std::string pattern;

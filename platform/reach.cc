@@ -48,6 +48,7 @@ const Bytes kWord = range('0', '9') | range('A', 'Z') | range('a', 'z') | range(
 // The engine's \s, and the vertical tab, which it leaves out, for good measure.
 const Bytes kSpace = range('\t', '\r') | range(' ', ' ');
 const Bytes kLetters = range('A', 'Z') | range('a', 'z');
+const Bytes kBlank = range('\t', '\t') | range(' ', ' ');
 
 // What one piece of a pattern does on any way through it.
 struct Part {
@@ -62,7 +63,24 @@ struct Part {
   // passes none: a match can start with any other first byte only at a word boundary.
   Bytes firstFree;
   bool emptyFree = true;
+  // How every way through it begins. Zero: it takes no byte at all. Run: one byte of
+  // runLead, then only bytes of run. Full: such a run, then a byte of runEnd. Bad: no such
+  // shape is known. runLead is ASCII and shares no byte with run, nor runEnd in Full.
+  enum class Form : std::uint8_t { Zero, Run, Full, Bad };
+  Form form = Form::Zero;
+  Bytes runLead, run, runEnd;
 };
+
+bool ascii(const Bytes& set) {
+  return (set & kHigh).none();
+}
+
+// Keeps the shape's promise that no byte of a run may also begin or end it.
+Part& checkedRun(Part& p) {
+  if ((p.runLead & p.run).any() || (p.form == Part::Form::Full && (p.runEnd & p.run).any()))
+    p.form = Part::Form::Bad;
+  return p;
+}
 
 // One character of the given byte values; the bytes within a character of several are
 // never a newline, so they add nothing before one.
@@ -73,10 +91,36 @@ Part one(const Bytes& set, std::size_t newline, std::size_t longest) {
   p.bytes = p.first = p.last = p.firstFree = set;
   p.empty = false;
   p.emptyFree = false;
+  // A character of one ASCII byte on every way may lead a run.
+  p.form = longest == 1 && ascii(set) ? Part::Form::Run : Part::Form::Bad;
+  p.runLead = set;
   return p;
 }
 
 Part concat(Part a, const Part& b) {
+  using Form = Part::Form;
+  if (a.form == Form::Zero) {
+    // What b may begin with begins the whole, unless b may also take nothing.
+    if (b.form != Form::Zero && b.empty) {
+      a.form = Form::Bad;
+    } else {
+      a.form = b.form;
+      a.runLead = b.runLead;
+      a.run = b.run;
+      a.runEnd = b.runEnd;
+    }
+  } else if (a.form == Form::Run && b.form != Form::Zero) {
+    // A part that must take a byte, none of whose first bytes is in the run, ends it; any
+    // other adds all its bytes to the run. So does one that starts only with blanks: an
+    // end found at every indentation would tell little.
+    if (!b.empty && (b.first & a.run).none() && ascii(b.first) && (b.first & ~kBlank).any()) {
+      a.form = Form::Full;
+      a.runEnd = b.first;
+    } else {
+      a.run |= b.bytes;
+    }
+    checkedRun(a);
+  }
   a.startOnly = a.startOnly || b.startOnly;
   a.newline = add(a.newline, b.newline);
   a.longest = add(a.longest, b.longest);
@@ -92,6 +136,15 @@ Part concat(Part a, const Part& b) {
 }
 
 Part either(Part a, const Part& b) {
+  using Form = Part::Form;
+  if (a.form != b.form || a.form == Form::Bad) {
+    a.form = Form::Bad;
+  } else if (a.form != Form::Zero) {
+    a.runLead |= b.runLead;
+    a.run |= b.run;
+    a.runEnd |= b.runEnd;
+    checkedRun(a);
+  }
   a.startOnly = a.startOnly && b.startOnly;
   a.newline = std::max(a.newline, b.newline);
   a.longest = std::max(a.longest, b.longest);
@@ -107,6 +160,10 @@ Part either(Part a, const Part& b) {
 
 Part repeated(Part p, std::size_t least, std::size_t most) {
   if (most == 0) return Part{};  // x{0}: the empty string only
+  // Taken at least once, a shape that ends holds; a run repeated would hold its lead again.
+  using Form = Part::Form;
+  if (p.form != Form::Zero && !(least >= 1 && (p.form == Form::Full || most == 1)))
+    p.form = Form::Bad;
   p.startOnly = p.startOnly && least >= 1;
   auto scaled = [most](std::size_t n) {
     return most == Reach::kUnbounded ? (n == 0 ? 0 : Reach::kUnbounded) : times(n, most);
@@ -679,6 +736,12 @@ Reach reachOf(std::string_view pattern) {
     r.leadFree = whole.firstFree;
     r.leadAtBoundary = whole.first & ~whole.firstFree;
     r.nonEmpty = true;
+    if (whole.form == Part::Form::Full) {
+      r.leadRun = true;
+      r.runLead = whole.runLead;
+      r.run = whole.run;
+      r.runEnd = whole.runEnd;
+    }
   }
   return r;
 }

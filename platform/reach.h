@@ -33,6 +33,14 @@ struct Reach {
   std::bitset<256> leadFree = std::bitset<256>().set();
   std::bitset<256> leadAtBoundary;
 
+  /// Whether, besides, every match starts with a byte of `runLead`, then holds only bytes
+  /// of `run` (none, or any number), then a byte of `runEnd`: the first and last sets
+  /// ASCII, and neither sharing a byte with `run`. A match then starts only right before
+  /// such a run that a byte of `runEnd` follows, and each byte of `runEnd` in the text is
+  /// preceded by at most one such start (a line's first byte after its indentation).
+  bool leadRun = false;
+  std::bitset<256> runLead, run, runEnd;
+
   /// Whether no match can hold both the bytes `before` and `after` side by side: then no
   /// match runs across the boundary between them, and a search that starts there finds
   /// what one from anywhere before it finds once it reaches it (docs/matching.md).

@@ -213,23 +213,40 @@ Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t str
   const std::bitset<256> leads = reach_.leadFree | reach_.leadAtBoundary;
   bool asciiLeads = true;
   for (unsigned b = 0x80; b < 256; ++b) asciiLeads = asciiLeads && !leads[b];
+  const bool known = reach_.nonEmpty && !reach_.startOnly;
   // The engine skips to a single first byte itself, and firstLead to two or three.
-  skipsAhead_ = reach_.nonEmpty && !reach_.startOnly && asciiLeads && leads.count() >= 1 &&
-                leads.count() <= 3;
-  if (!byLeads) return;
+  skipsAhead_ = known && asciiLeads && leads.count() >= 1 && leads.count() <= 3;
+  if (!byLeads || !known) return;
+  // Where every match is a lead, a run and a byte that ends it, the places are found from
+  // the ends, when those are the rarer in the text's first stretch: a line's first byte
+  // after its indentation, say, rather than every newline.
+  if (reach_.leadRun) {
+    const std::string_view sample = subject.text().substr(0, kSearchStretch);
+    std::size_t leadsSeen = 0, endsSeen = 0;
+    for (const char c : sample) {
+      const auto b = static_cast<unsigned char>(c);
+      leadsSeen += reach_.runLead[b] && leads[b];
+      endsSeen += reach_.runEnd[b];
+    }
+    runs_ = endsSeen < leadsSeen;
+  }
   // Only ASCII leads: every ASCII byte starts a character, so a place skipped to is always
   // one where the search of the whole text could find a match start.
   // A single lead the engine finds itself, faster, by a scan for that byte.
-  if (!reach_.nonEmpty || reach_.startOnly || (reach_.leadFree | reach_.leadAtBoundary).count() < 2)
-    return;
-  for (unsigned b = 0x80; b < 256; ++b)
-    if (reach_.leadFree[b] || reach_.leadAtBoundary[b]) return;
-  for (unsigned b = 0; b < 0x80; ++b)
+  if (!runs_ && (leads.count() < 2 || !asciiLeads)) return;
+  for (unsigned b = 0; b < 0x80; ++b) {
+    if (runs_ && !reach_.runLead[b]) continue;
     leadKind_[b] = reach_.leadFree[b] ? 1 : reach_.leadAtBoundary[b] ? 2 : 0;
-  // The same set by nibbles, for a lookup of 32 bytes at once: bit h of leadLow_[l] says
-  // whether the byte 0xhl is a lead.
+  }
+  // The bytes looked for by nibbles, for a lookup of 32 bytes at once: bit h of
+  // leadLow_[l] says whether the byte 0xhl is one.
   for (unsigned b = 0; b < 0x80; ++b)
-    if (leadKind_[b] != 0) leadLow_[b & 0x0F] |= static_cast<std::uint8_t>(1u << (b >> 4));
+    if (runs_ ? reach_.runEnd[b] : leadKind_[b] != 0)
+      leadLow_[b & 0x0F] |= static_cast<std::uint8_t>(1u << (b >> 4));
+  if (runs_) {
+    for (unsigned b = 0; b < 256; ++b) inRun_[b] = reach_.run[b];
+    skipsAhead_ = true;
+  }
   leads_ = true;
 }
 
@@ -324,6 +341,7 @@ const bool kHaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 }  // namespace
 
 std::size_t Matcher::firstLead(std::size_t from, std::size_t last) const {
+  if (runs_) return firstRun(from, last);
   const std::string_view text = subject_.text();
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   if (text.empty()) return kAnywhere;
@@ -345,6 +363,48 @@ std::size_t Matcher::firstLead(std::size_t from, std::size_t last) const {
 #endif
   for (; i < end; ++i)
     if (leadKind_[t[i]] != 0 && takes(i)) return i;
+  return kAnywhere;
+}
+
+std::size_t Matcher::firstRun(std::size_t from, std::size_t last) const {
+  const std::string_view text = subject_.text();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  if (n == 0 || from > last || from >= n - 1) return kAnywhere;
+  // The lead of the run that ends right before `q`, where it lies at or after `from` and
+  // may start a match. No byte of a run may lead or end one, so the run is this one alone:
+  // each byte looked back at here belongs to the run before one end, and is read once.
+  auto leadBefore = [&](std::size_t q) {
+    std::size_t k = q;
+    while (k > from && inRun_[t[k - 1]]) --k;
+    if (k == from) return kAnywhere;
+    const std::size_t p = k - 1;
+    const bool boundary = isWordByte(t[p]) != (p > 0 && isWordByte(t[p - 1]));
+    return leadKind_[t[p]] == 1 || (leadKind_[t[p]] == 2 && boundary) ? p : kAnywhere;
+  };
+  // A match that starts by `last` has its run's end at `last + 1` at the latest, or a run
+  // that goes on past it, looked at last.
+  const std::size_t ends = std::min(last + 1, n - 1);
+  std::size_t q = from + 1;
+#if defined(TINCT_LEADS_AVX2)
+  if (kHaveAvx2) {
+    for (; q + 32 <= ends + 1; q += 32) {
+      for (std::uint32_t bits = leadBits(t + q, leadLow_); bits != 0; bits &= bits - 1) {
+        const std::size_t p = leadBefore(q + static_cast<std::size_t>(__builtin_ctz(bits)));
+        if (p != kAnywhere) return p;
+      }
+    }
+  }
+#endif
+  for (; q <= ends; ++q) {
+    if (!reach_.runEnd[t[q]]) continue;
+    const std::size_t p = leadBefore(q);
+    if (p != kAnywhere) return p;
+  }
+  if (ends == last + 1 && inRun_[t[ends]]) {
+    const std::size_t p = leadBefore(ends + 1);
+    if (p != kAnywhere && p <= last) return p;
+  }
   return kAnywhere;
 }
 

@@ -145,6 +145,11 @@ class Matcher {
   /// that its search reads the text far faster than a scan of it by the engine would.
   bool skipsAhead() const { return skipsAhead_; }
 
+  /// Whether the places a match can start are found from the ends of its runs: the
+  /// pattern is a lead, a run and an end (`Reach::leadRun`), and the ends are the rarer in
+  /// the text's first stretch.
+  bool findsByRuns() const { return runs_; }
+
   /// Whether `passCovered` is worth asking: some boundary within the text may split the
   /// pattern's matches, and the text is the input itself, so that the caller's offsets, in
   /// the input, are the text's.
@@ -167,6 +172,9 @@ class Matcher {
   // (and the word boundary it may need there), or kAnywhere: a scan far cheaper than the
   // engine's, which then starts there instead.
   std::size_t firstLead(std::size_t from, std::size_t last) const;
+  // The same for a pattern whose matches are a lead, a run and an end (`Reach::leadRun`),
+  // found from the ends.
+  std::size_t firstRun(std::size_t from, std::size_t last) const;
   // Moves pos_ on to the first place up to `last` where a match can start and tries there,
   // and at a few places after it, a search anchored at the place (reading no further than
   // `stop`): a match found so is the leftmost, with no search back for its start. None
@@ -195,6 +203,10 @@ class Matcher {
   std::uint32_t leadHits_ = 0, leadMisses_ = 0, leadSkipped_ = 0;
   std::size_t leadGap_ = 0;  // how far the places that failed carried the search, in all
   bool leads_ = false;
+  // Whether firstLead finds the places from the ends of runs, leadLow_ then marking the
+  // ends and leadKind_ the leads; inRun_ marks the bytes of a run.
+  bool runs_ = false;
+  std::array<bool, 256> inRun_{};
 };
 
 }  // namespace tinct

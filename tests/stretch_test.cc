@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <random>
 #include <set>
@@ -82,6 +83,97 @@ TEST(ReachTest, WhatThePatternProves) {
     EXPECT_EQ(r.newlines, c.newlines) << c.pattern;
     EXPECT_EQ(r.longest, c.longest) << c.pattern;
   }
+}
+
+// Which patterns the reader proves to be a lead, a run and an end, and the three sets: a
+// set is written as its bytes, "" for none.
+TEST(ReachTest, ALeadARunAndAnEnd) {
+  struct Case {
+    const char* pattern;
+    bool leadRun;
+    std::string lead, run, end;
+  };
+  const std::vector<Case> cases = {
+      {"(?m)\\n[ \\t]*#[ \\t]*if", true, "\n", " \t", "#"},
+      {"\\n[ \\t]*(?:/\\*|//|#[ \\t]*if)", true, "\n", " \t", "#/"},
+      {"ab", true, "a", "", "b"},
+      {"\\bif\\b", true, "i", "", "f"},
+      {"(?:\\n#|\\n +/)", true, "\n", " ", "#/"},
+      {"\\n\\b#", true, "\n", "", "#"},
+      {"\\n(?:[ \\t]*|x)#", true, "\n", " \tx", "#"},
+      {"(?:\\n#)+", true, "\n", "", "#"},
+      {"\\n\\Q  \\E#", true, "\n", " ", "#"},
+      // An end that is in the run, or a lead, or a run of a lead repeated, proves nothing.
+      {"\\n\\s*#", false, "", "", ""},
+      {"\\n[ #]*#", false, "", "", ""},
+      {"(?:\\n[ \\t]*)+#", false, "", "", ""},
+      // Nor a start that may take nothing, a lead of several bytes or of a folded letter,
+      // an end from U+0080 up, a run that nothing must end, or an empty way.
+      {"a*b", false, "", "", ""},
+      {"(?:\\n#)?x", false, "", "", ""},
+      {"(?i)ab", false, "", "", ""},
+      {".#", false, "", "", ""},
+      {"\\C#", false, "", "", ""},
+      {"\\n[ \\t]*\\x{E9}", false, "", "", ""},
+      {"\\n[ \\t]*", false, "", "", ""},
+      {"\\n[ \\t]*(?:#|)", false, "", "", ""},
+      {"\\n#|", false, "", "", ""},
+      {"\\n#|a", false, "", "", ""},
+  };
+  auto bytesOf = [](const std::bitset<256>& set) {
+    std::string s;
+    for (unsigned b = 0; b < 256; ++b)
+      if (set[b]) s += static_cast<char>(b);
+    return s;
+  };
+  auto sorted = [](std::string s) {
+    std::sort(s.begin(), s.end());
+    return s;
+  };
+  for (const Case& c : cases) {
+    const Reach r = reachOf(c.pattern);
+    EXPECT_EQ(r.leadRun, c.leadRun) << c.pattern;
+    if (!r.leadRun || !c.leadRun) continue;
+    EXPECT_EQ(bytesOf(r.runLead), sorted(c.lead)) << c.pattern;
+    EXPECT_EQ(bytesOf(r.run), sorted(c.run)) << c.pattern;
+    EXPECT_EQ(bytesOf(r.runEnd), sorted(c.end)) << c.pattern;
+  }
+}
+
+// Patterns of a lead, a run and an end over texts where the ends are rarer than the leads,
+// so that the places a match can start are found from the ends: every search must find
+// the plain search's matches, the run's end in every block of 32 bytes and past it, runs
+// cut by the stretch's last place and the text's end.
+TEST(StretchTest, FindingStartsFromTheEndsOfRunsFindsThePlainSearchsMatches) {
+  std::mt19937 rng(7);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  const char* const kLeads[] = {"\\n", "\\n", "[\\na]", "\\b[ab]", "a"};
+  const char* const kRuns[] = {"[ \\t]*", " *", "(?:\\t| )*", "", "[ b]{0,3}", "\\t?"};
+  const char* const kEnds[] = {"#", "[#/]", "#x?", "(?:#|//)", "#[^\\n]*", "/\\*(?s:.)*?\\*/"};
+  const char* const kPieces[] = {"\n",  "\n", "\n", " ",  "  ",      "\t", "a",       "b",
+                                 "ab ", "#",  "/",  "//", "/* c */", "x",  "\xC3\xA9"};
+  std::size_t byRuns = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const std::string pattern = std::string(pick(2) ? "(?m)" : "") + kLeads[pick(5)] +
+                                kRuns[pick(6)] + kEnds[pick(6)] + (pick(3) == 0 ? "$" : "");
+    std::string text;
+    // Few ends: the pieces holding # or / only now and then.
+    for (std::size_t k = pick(400); k > 0; --k) {
+      std::size_t i = pick(std::size(kPieces));
+      if ((i >= 9 && i <= 12) && pick(6) != 0) i = pick(3);
+      text += kPieces[i];
+    }
+    Pattern re;
+    ASSERT_EQ(compilePattern(pattern, re), "") << pattern;
+    const Subject subject(text);
+    byRuns += Matcher(re, subject).findsByRuns();
+    const auto knobs = static_cast<char>(pick(256));
+    const std::string input = std::string(1, knobs) + pattern + "\n" + text;
+    ASSERT_EQ(fuzz::checkStretches(input), "")
+        << "pattern " << pattern << ", knobs " << int(static_cast<unsigned char>(knobs))
+        << ", text " << ::testing::PrintToString(text);
+  }
+  EXPECT_GT(byRuns, 500u);
 }
 
 // Every pair of adjacent bytes that one of the pattern's matches over `text` holds, from a

@@ -101,7 +101,8 @@ TEST(MatcherTest, SkipsAheadOnlyToFewASCIIFirstBytes) {
       {"[wxyz]q", false}, {"[a-z]+", false}, {"a*", false},    {"\xC3\xA9", false},
       {"(?i)k", false},   {"\\Aab", false},  {".", false},     {"(?:ab|cd|ef|gh)", false},
   };
-  const Subject subject(std::string("some text"));
+  const std::string text = "some text";
+  const Subject subject(text);
   for (const auto& [pattern, skips] : cases) {
     Pattern re;
     ASSERT_EQ(compilePattern(pattern, re), "") << pattern;

@@ -92,21 +92,39 @@ TEST(MatcherTest, FindsEveryOneOfManyMatches) {
   EXPECT_EQ(found.back(), std::make_pair(input.size() - 3, input.size() - 1));
 }
 
-// Only a pattern whose every match starts with one of a few ASCII bytes skips ahead by
-// itself; one that may match the empty string, or start with many bytes or with a byte
-// from U+0080 up, or only at the text's start, does not.
-TEST(MatcherTest, SkipsAheadOnlyToFewASCIIFirstBytes) {
-  const std::vector<std::pair<const char*, bool>> cases = {
-      {"L'", true},       {"u8?'", true},    {"[xyz]q", true}, {"\\bif\\b", true},
-      {"[wxyz]q", false}, {"[a-z]+", false}, {"a*", false},    {"\xC3\xA9", false},
-      {"(?i)k", false},   {"\\Aab", false},  {".", false},     {"(?:ab|cd|ef|gh)", false},
+// A pattern skips ahead by itself where every match starts with one of a few ASCII bytes,
+// or is a lead, a run and an end whose ends the text's start holds fewer of than leads;
+// not one that may match the empty string, or starts with many bytes, or with a byte from
+// U+0080 up, or only at the text's start.
+TEST(MatcherTest, SkipsAheadOnlyToFewASCIIFirstBytesOrToRareEnds) {
+  struct Case {
+    const char* pattern;
+    std::string text;
+    bool skips;
   };
-  const std::string text = "some text";
-  const Subject subject(text);
-  for (const auto& [pattern, skips] : cases) {
+  const std::string prose = "some text";
+  const std::vector<Case> cases = {
+      {"L'", prose, true},
+      {"u8?'", prose, true},
+      {"[xyz]q", prose, true},
+      {"\\bif\\b", prose, true},
+      {"[a-z]+", prose, false},
+      {"a*", prose, false},
+      {"\xC3\xA9", prose, false},
+      {"(?i)k", prose, false},
+      {"\\Aab", prose, false},
+      {".", prose, false},
+      // Many leads, but a run's end (q, or b d f h) that is rarer than they are, or not.
+      {"[wxyz]q", "wax wiz yo", true},
+      {"[wxyz]q", "qqq qq w", false},
+      {"(?:ab|cd|ef|gh)", "each dog", true},
+      {"(?:ab|cd|ef|gh)", "bbdd c", false},
+  };
+  for (const Case& c : cases) {
     Pattern re;
-    ASSERT_EQ(compilePattern(pattern, re), "") << pattern;
-    EXPECT_EQ(Matcher(re, subject).skipsAhead(), skips) << pattern;
+    ASSERT_EQ(compilePattern(c.pattern, re), "") << c.pattern;
+    const Subject subject(c.text);
+    EXPECT_EQ(Matcher(re, subject).skipsAhead(), c.skips) << c.pattern << " over " << c.text;
   }
 }
 

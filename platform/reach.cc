@@ -92,8 +92,11 @@ Part one(const Bytes& set, std::size_t newline, std::size_t longest) {
   p.empty = false;
   p.emptyFree = false;
   // A character of one ASCII byte on every way may lead a run.
-  p.form = longest == 1 && ascii(set) ? Part::Form::Run : Part::Form::Bad;
-  p.runLead = set;
+  p.form = Part::Form::Bad;
+  if (longest == 1 && ascii(set)) {
+    p.form = Part::Form::Run;
+    p.runLead = set;
+  }
   return p;
 }
 

@@ -243,10 +243,7 @@ Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t str
   for (unsigned b = 0; b < 0x80; ++b)
     if (runs_ ? reach_.runEnd[b] : leadKind_[b] != 0)
       leadLow_[b & 0x0F] |= static_cast<std::uint8_t>(1u << (b >> 4));
-  if (runs_) {
-    for (unsigned b = 0; b < 256; ++b) inRun_[b] = reach_.run[b];
-    skipsAhead_ = true;
-  }
+  skipsAhead_ = skipsAhead_ || runs_;
   leads_ = true;
 }
 
@@ -338,7 +335,36 @@ __attribute__((target("avx2"))) std::uint32_t leadBits(const unsigned char* t,
 const bool kHaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
+// The first offset from i up to `end` (not included) whose byte `low` marks (by nibbles, as
+// above: ASCII only) and that `accept` takes, its answer, or kAnywhere: 32 bytes at a time
+// where the processor has the vectors.
+template <typename Accept>
+std::size_t firstMarked(const unsigned char* t, std::size_t i, std::size_t end,
+                        const std::uint8_t (&low)[16], Accept accept) {
+#if defined(TINCT_LEADS_AVX2)
+  if (kHaveAvx2) {
+    for (; i + 32 <= end; i += 32) {
+      for (std::uint32_t bits = leadBits(t + i, low); bits != 0; bits &= bits - 1) {
+        const std::size_t found = accept(i + static_cast<std::size_t>(__builtin_ctz(bits)));
+        if (found != Matcher::kAnywhere) return found;
+      }
+    }
+  }
+#endif
+  for (; i < end; ++i) {
+    if (t[i] >= 0x80 || ((low[t[i] & 0x0F] >> (t[i] >> 4)) & 1) == 0) continue;
+    const std::size_t found = accept(i);
+    if (found != Matcher::kAnywhere) return found;
+  }
+  return Matcher::kAnywhere;
+}
+
 }  // namespace
+
+bool Matcher::leadsAt(const unsigned char* t, std::size_t p) const {
+  return leadKind_[t[p]] == 1 ||
+         (leadKind_[t[p]] == 2 && isWordByte(t[p]) != (p > 0 && isWordByte(t[p - 1])));
+}
 
 std::size_t Matcher::firstLead(std::size_t from, std::size_t last) const {
   if (runs_) return firstRun(from, last);
@@ -346,24 +372,8 @@ std::size_t Matcher::firstLead(std::size_t from, std::size_t last) const {
   const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   if (text.empty()) return kAnywhere;
   const std::size_t end = std::min(last, text.size() - 1) + 1;  // one past the last place
-  auto takes = [&](std::size_t i) {
-    return leadKind_[t[i]] == 1 ||
-           (leadKind_[t[i]] == 2 && isWordByte(t[i]) != (i > 0 && isWordByte(t[i - 1])));
-  };
-  std::size_t i = from;
-#if defined(TINCT_LEADS_AVX2)
-  if (kHaveAvx2) {
-    for (; i + 32 <= end; i += 32) {
-      for (std::uint32_t bits = leadBits(t + i, leadLow_); bits != 0; bits &= bits - 1) {
-        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(bits));
-        if (takes(at)) return at;
-      }
-    }
-  }
-#endif
-  for (; i < end; ++i)
-    if (leadKind_[t[i]] != 0 && takes(i)) return i;
-  return kAnywhere;
+  return firstMarked(t, from, end, leadLow_,
+                     [&](std::size_t at) { return leadsAt(t, at) ? at : kAnywhere; });
 }
 
 std::size_t Matcher::firstRun(std::size_t from, std::size_t last) const {
@@ -376,36 +386,16 @@ std::size_t Matcher::firstRun(std::size_t from, std::size_t last) const {
   // each byte looked back at here belongs to the run before one end, and is read once.
   auto leadBefore = [&](std::size_t q) {
     std::size_t k = q;
-    while (k > from && inRun_[t[k - 1]]) --k;
-    if (k == from) return kAnywhere;
-    const std::size_t p = k - 1;
-    const bool boundary = isWordByte(t[p]) != (p > 0 && isWordByte(t[p - 1]));
-    return leadKind_[t[p]] == 1 || (leadKind_[t[p]] == 2 && boundary) ? p : kAnywhere;
+    while (k > from && reach_.run[t[k - 1]]) --k;
+    return k > from && leadsAt(t, k - 1) ? k - 1 : kAnywhere;
   };
   // A match that starts by `last` has its run's end at `last + 1` at the latest, or a run
   // that goes on past it, looked at last.
   const std::size_t ends = std::min(last + 1, n - 1);
-  std::size_t q = from + 1;
-#if defined(TINCT_LEADS_AVX2)
-  if (kHaveAvx2) {
-    for (; q + 32 <= ends + 1; q += 32) {
-      for (std::uint32_t bits = leadBits(t + q, leadLow_); bits != 0; bits &= bits - 1) {
-        const std::size_t p = leadBefore(q + static_cast<std::size_t>(__builtin_ctz(bits)));
-        if (p != kAnywhere) return p;
-      }
-    }
-  }
-#endif
-  for (; q <= ends; ++q) {
-    if (!reach_.runEnd[t[q]]) continue;
-    const std::size_t p = leadBefore(q);
-    if (p != kAnywhere) return p;
-  }
-  if (ends == last + 1 && inRun_[t[ends]]) {
-    const std::size_t p = leadBefore(ends + 1);
-    if (p != kAnywhere && p <= last) return p;
-  }
-  return kAnywhere;
+  const std::size_t p = firstMarked(t, from + 1, ends + 1, leadLow_, leadBefore);
+  if (p != kAnywhere || ends != last + 1 || !reach_.run[t[ends]]) return p;
+  const std::size_t past = leadBefore(ends + 1);
+  return past <= last ? past : kAnywhere;
 }
 
 bool Matcher::stretchFrom(std::size_t want, std::size_t& last, std::size_t& stop) {

@@ -141,8 +141,9 @@ class Matcher {
   std::size_t position() const { return pos_; }
 
   /// Whether a search skips ahead by itself to the few places a match can start: a
-  /// pattern with no empty match whose first byte is one of at most three ASCII values, so
-  /// that its search reads the text far faster than a scan of it by the engine would.
+  /// pattern with no empty match whose first byte is one of at most three ASCII values, or
+  /// whose places are found from the ends of runs (`findsByRuns`), so that its search
+  /// reads the text far faster than a scan of it by the engine would.
   bool skipsAhead() const { return skipsAhead_; }
 
   /// Whether the places a match can start are found from the ends of its runs: the
@@ -175,6 +176,8 @@ class Matcher {
   // The same for a pattern whose matches are a lead, a run and an end (`Reach::leadRun`),
   // found from the ends.
   std::size_t firstRun(std::size_t from, std::size_t last) const;
+  // Whether a match may start at the text offset p, told by leadKind_ and the boundary.
+  bool leadsAt(const unsigned char* t, std::size_t p) const;
   // Moves pos_ on to the first place up to `last` where a match can start and tries there,
   // and at a few places after it, a search anchored at the place (reading no further than
   // `stop`): a match found so is the leftmost, with no search back for its start. None
@@ -204,9 +207,8 @@ class Matcher {
   std::size_t leadGap_ = 0;  // how far the places that failed carried the search, in all
   bool leads_ = false;
   // Whether firstLead finds the places from the ends of runs, leadLow_ then marking the
-  // ends and leadKind_ the leads; inRun_ marks the bytes of a run.
+  // ends and leadKind_ the leads.
   bool runs_ = false;
-  std::array<bool, 256> inRun_{};
 };
 
 }  // namespace tinct

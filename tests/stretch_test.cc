@@ -26,6 +26,17 @@ namespace {
 
 constexpr std::size_t kAny = Reach::kUnbounded;
 
+// The stretch checks of one pattern over one text, the knobs choosing stretches and steps
+// from none to past the text; what failed, with the case, when they do not hold.
+::testing::AssertionResult stretchesAgree(char knobs, const std::string& pattern,
+                                          const std::string& text) {
+  const std::string failure = fuzz::checkStretches(std::string(1, knobs) + pattern + "\n" + text);
+  if (failure.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << failure << "\npattern " << pattern << ", knobs "
+         << int(static_cast<unsigned char>(knobs)) << ", text " << ::testing::PrintToString(text);
+}
+
 TEST(ReachTest, WhatThePatternProves) {
   struct Case {
     const char* pattern;
@@ -167,11 +178,7 @@ TEST(StretchTest, FindingStartsFromTheEndsOfRunsFindsThePlainSearchsMatches) {
     ASSERT_EQ(compilePattern(pattern, re), "") << pattern;
     const Subject subject(text);
     byRuns += Matcher(re, subject).findsByRuns();
-    const auto knobs = static_cast<char>(pick(256));
-    const std::string input = std::string(1, knobs) + pattern + "\n" + text;
-    ASSERT_EQ(fuzz::checkStretches(input), "")
-        << "pattern " << pattern << ", knobs " << int(static_cast<unsigned char>(knobs))
-        << ", text " << ::testing::PrintToString(text);
+    ASSERT_TRUE(stretchesAgree(static_cast<char>(pick(256)), pattern, text));
   }
   EXPECT_GT(byRuns, 500u);
 }
@@ -483,12 +490,7 @@ TEST(StretchTest, RandomPatternsFindTheWholeSearchsMatches) {
     Pattern re;
     if (!compilePattern(pattern, re).empty()) continue;
     nearby += re.reach().nearby();
-    // Stretches and steps from none to past the text.
-    const auto knobs = static_cast<char>(shapes.pick(256));
-    const std::string input = std::string(1, knobs) + pattern + "\n" + text;
-    ASSERT_EQ(fuzz::checkStretches(input), "")
-        << "pattern " << pattern << ", knobs " << int(static_cast<unsigned char>(knobs))
-        << ", text " << ::testing::PrintToString(text);
+    ASSERT_TRUE(stretchesAgree(static_cast<char>(shapes.pick(256)), pattern, text));
   }
   // The shapes must reach the stretched search, not only the whole one.
   EXPECT_GT(nearby, 1000u);
@@ -509,11 +511,7 @@ TEST(StretchTest, SkippingToLeadsOverLongTextsFindsThePlainSearchsMatches) {
     if (!compilePattern(pattern, re).empty()) continue;
     const Reach& r = re.reach();
     skipping += r.nonEmpty && (r.leadFree | r.leadAtBoundary).count() >= 2 && text.size() >= 64;
-    const auto knobs = static_cast<char>(shapes.pick(256));
-    const std::string input = std::string(1, knobs) + pattern + "\n" + text;
-    ASSERT_EQ(fuzz::checkStretches(input), "")
-        << "pattern " << pattern << ", knobs " << int(static_cast<unsigned char>(knobs))
-        << ", text " << ::testing::PrintToString(text);
+    ASSERT_TRUE(stretchesAgree(static_cast<char>(shapes.pick(256)), pattern, text));
   }
   EXPECT_GT(skipping, 200u);
 }

@@ -97,7 +97,7 @@ InputFile loadInputFile(const std::string& fileName) {
 void loadWindow(Units& units, std::size_t begin, std::size_t end, std::size_t inputSize) {
   units.begin = begin;
   units.inputSize = inputSize;
-  units.colors.assign(end - begin, newColorMust("NONE"));
+  units.colors.assign(end - begin, color{});  // NONE, without a lookup by name per window
 }
 
 namespace {

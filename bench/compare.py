@@ -453,6 +453,11 @@ class Bench:
             os.makedirs(os.path.join(d, "config"))
             shutil.copy(os.path.join(self.a.repo, "examples", "config", "c.conf"),
                         os.path.join(d, "config", "c.conf"))
+        elif name == "c-floor":
+            os.makedirs(os.path.join(d, "config"))
+            with open(os.path.join(d, "config", "c.conf"), "w") as f:
+                f.write("# One match over the whole text: printing, with the least matching.\n"
+                        "'(?s).+': RED\n")
         elif name == "patho":
             os.makedirs(os.path.join(d, "config"))
             with open(os.path.join(d, "config", "aaa.conf"), "w") as f:
@@ -541,14 +546,25 @@ class Bench:
             # same bytes into the same kind of terminal.
             first = self.runner.run(f"c/{size_name(size)}/tinct/save", [self.tinct, path], d, "pty",
                                     self.env, save=saved)
+            # The floor under that ratio: the same text painted by one rule that matches it
+            # whole, so that tinct does little but print, beside cat writing that output.
+            fd = self.rundir("c-floor")
+            floor_saved = path + ".floor.tty"
+            self.big.append(floor_saved)
+            floor_first = self.runner.run(f"c/{size_name(size)}/floor/save", [self.tinct, path], fd,
+                                          "pty", self.env, save=floor_saved)
             inp = f"{size_name(size)} .c"
             tools = [("cat", ["cat", saved], d), ("tinct", [self.tinct, path], d)]
             if self.a.before:
                 # An earlier build in the same rounds: a change measured against what it
                 # changed, on the machine as it is at that moment.
                 tools.append(("tinct before", [self.a.before, path], d))
-            s = self.rounds(tools, "pty", f"c/{size_name(size)}")
+            floor_tools = [("cat, one rule", ["cat", floor_saved], d),
+                           ("tinct, one rule", [self.tinct, path], fd)]
+            s = self.rounds(tools + floor_tools, "pty", f"c/{size_name(size)}")
             bad = [x.out_bytes for name, _, _ in tools for x in s[name] if x.out_bytes != first.out_bytes]
+            bad += [x.out_bytes for name, _, _ in floor_tools for x in s[name]
+                    if x.out_bytes != floor_first.out_bytes]
             if bad:
                 self.report.note(f"c {size_name(size)}: byte counts differ between runs ({first.out_bytes} vs {bad[:3]})")
             scen = "c rules, colour on → terminal"
@@ -557,6 +573,14 @@ class Bench:
             self.report.add(scen, inp, "tinct", s["tinct"], s["cat"], "cat")
             if self.a.before:
                 self.report.add(scen, inp, "tinct before", s["tinct before"], s["cat"], "cat")
+            floor_inp = f"{inp}, one rule matching it whole ({floor_first.out_bytes / size:.1f} B out per B in)"
+            self.report.add(scen, floor_inp, "cat of that output", s["cat, one rule"])
+            self.report.add(scen, floor_inp, "tinct", s["tinct, one rule"], s["cat, one rule"], "cat")
+            fr = ratio_median(s["tinct, one rule"], s["cat, one rule"], lambda x: x.cpu)
+            extra = median([x.cpu for x in s["tinct"]]) - median([x.cpu for x in s["cat"]])
+            self.report.note(f"c {size_name(size)}: printing alone (one rule matching the text whole) "
+                             f"takes {fr:.2f}× cat's CPU; with the bundled rules tinct takes "
+                             f"{extra:.2f} s of CPU more than cat")
             wr = ratio_median(s["tinct"], s["cat"], lambda x: x.wall)
             cr = ratio_median(s["tinct"], s["cat"], lambda x: x.cpu)
             rss = median([mib(x.rss_kib) for x in s["tinct"]])

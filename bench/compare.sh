@@ -10,6 +10,8 @@
 #                     a plain copy to a pipe, against cat
 #                     b rules loaded but colour off (pipe), against cat
 #                     c colour on into a terminal, against cat writing tinct's own output
+#                       (and, as its floor, one rule matching the text whole, against cat
+#                       writing that output)
 #                     d colour on into a terminal, against other colourisers
 #                     e growth with input size, and a pathological pattern
 #   PLAIN_SIZE=1GiB  OFF_SIZE=200MB  ON_SIZES="20MB 100MB"  PEER_SIZES="2MB 5MB"

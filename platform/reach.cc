@@ -43,8 +43,19 @@ Bytes range(unsigned lo, unsigned hi) {
   return b;
 }
 
+// Every byte value, or every one but the newline.
+Bytes anyByte(bool newline) {
+  Bytes b = Bytes().set();
+  if (!newline) b.reset('\n');
+  return b;
+}
+
 const Bytes kDigits = range('0', '9');
-const Bytes kWord = range('0', '9') | range('A', 'Z') | range('a', 'z') | range('_', '_');
+const Bytes kWord = [] {
+  Bytes b;
+  for (unsigned v = 0; v < 0x80; ++v) b[v] = isWordByte(static_cast<unsigned char>(v));
+  return b;
+}();
 // The engine's \s, and the vertical tab, which it leaves out, for good measure.
 const Bytes kSpace = range('\t', '\r') | range(' ', ' ');
 const Bytes kLetters = range('A', 'Z') | range('a', 'z');
@@ -275,13 +286,10 @@ class Reader {
     switch (c) {
       case '(':
         return group(flags, p);
-      case '.': {
+      case '.':
         ++at_;
-        Bytes any = Bytes().set();
-        if (!flags.dotAll) any.reset('\n');
-        p = one(any, flags.dotAll, 4);
+        p = one(anyByte(flags.dotAll), flags.dotAll, 4);
         return true;
-      }
       case '^':
         ++at_;
         p = {};
@@ -441,9 +449,7 @@ class Reader {
       case 'p':
       case 'P': {
         const Has has = property();
-        Bytes any = Bytes().set();
-        if (has == Has::No) any.reset('\n');
-        return one(any, has != Has::No, 4);
+        return one(anyByte(has != Has::No), has != Has::No, 4);
       }
       case 'Q': {
         ++at_;
@@ -646,9 +652,7 @@ class Reader {
           const Has has = property();
           note(has);
           ascii = false;
-          Bytes any = Bytes().set();
-          if (has == Has::No) any.reset('\n');
-          list(any, Bytes());
+          list(anyByte(has != Has::No), Bytes());
           continue;
         }
         if (!escapedCharacter(lo)) {
@@ -693,10 +697,10 @@ class Reader {
   static bool posixClass(std::string_view name, Bytes& set) {
     const Bytes upper = range('A', 'Z'), lower = range('a', 'z');
     const std::pair<std::string_view, Bytes> kNamed[] = {
-        {"alnum", kDigits | upper | lower},
-        {"alpha", upper | lower},
+        {"alnum", kDigits | kLetters},
+        {"alpha", kLetters},
         {"ascii", range(0, 0x7F)},
-        {"blank", range('\t', '\t') | range(' ', ' ')},
+        {"blank", kBlank},
         {"cntrl", range(0, 0x1F) | range(0x7F, 0x7F)},
         {"digit", kDigits},
         {"graph", range('!', '~')},

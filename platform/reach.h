@@ -9,6 +9,11 @@
 
 namespace tinct {
 
+/// The engine's word characters, the ones its \w takes unfolded and its \b tells apart.
+inline bool isWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
 /// What every match of a pattern is known to keep to. Each answer is conservative: where
 /// the reading is in doubt (syntax it does not know, a class it cannot judge), it says
 /// what any pattern could do, so that the rule is searched over the whole text.

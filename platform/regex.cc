@@ -211,8 +211,7 @@ Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t str
   canPass_ = subject.isInput() && !reach_.startOnly &&
              (!reach_.bytes.all() || !reach_.beforeNewline.all());
   const std::bitset<256> leads = reach_.leadFree | reach_.leadAtBoundary;
-  bool asciiLeads = true;
-  for (unsigned b = 0x80; b < 256; ++b) asciiLeads = asciiLeads && !leads[b];
+  const bool asciiLeads = (leads >> 0x80).none();
   const bool known = reach_.nonEmpty && !reach_.startOnly;
   // The engine skips to a single first byte itself, and firstLead to two or three.
   skipsAhead_ = known && asciiLeads && leads.count() >= 1 && leads.count() <= 3;
@@ -248,11 +247,6 @@ Matcher::Matcher(const Pattern& pattern, const Subject& subject, std::size_t str
 }
 
 namespace {
-
-// The engine's word characters, which its \b tells apart.
-inline bool isWordByte(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
 
 // A clock for what tries cost: the processor's cycle counter where there is one, else
 // nanoseconds; and what the engine's scan of a byte takes in it, here.
